@@ -1,0 +1,32 @@
+/**********************************************************************************************
+ *  lighting.h - the lighting shader and its lights
+ **********************************************************************************************/
+#pragma once
+
+#include <cstdint>
+
+#include "raylib.h"
+
+constexpr int MAX_SCENE_LIGHTS = 4;
+
+struct SceneLight {
+    int32_t type;
+    Vector3 position;
+    Vector3 target;
+    Color color;
+    int32_t enabled;
+    int32_t enabledLoc;
+    int32_t typeLoc;
+    int32_t positionLoc;
+    int32_t targetLoc;
+    int32_t colorLoc;
+};
+
+extern int sceneLightCount;  // lights created so far: the slot the next light takes
+extern Shader lightingShader;
+extern SceneLight mainLight;
+
+Shader LoadLightingShader();
+SceneLight AddSceneLight(int type, Vector3 position, Vector3 target, Color color, Shader shader);
+void UploadSceneLight(Shader shader, SceneLight light);
+void UploadViewPosition(Shader shader, Vector3 viewPosition);

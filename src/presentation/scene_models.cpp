@@ -1,0 +1,56 @@
+/**********************************************************************************************
+ *  scene_models.cpp - building the scene's models from generated meshes
+ **********************************************************************************************/
+#include "presentation/scene_models.h"
+
+SceneModels sceneModels;
+
+static Model CubeModel(float width, float height, float length)
+{
+    return LoadModelFromMesh(GenMeshCube(width, height, length));
+}
+
+static Model SphereModel(float radius)
+{
+    return LoadModelFromMesh(GenMeshSphere(radius, 10, 10));
+}
+
+void BuildActorModels()
+{
+    for (Model &model : sceneModels.enemyModels) model = CubeModel(0.5f, 0.5f, 0.5f);
+    sceneModels.singleShot = SphereModel(0.15f);
+    sceneModels.splashShot = SphereModel(0.3f);
+}
+
+void BuildSceneryModels()
+{
+    sceneModels.ground = CubeModel(30.0f, 2.0f, 30.0f);
+    sceneModels.borderAlongZ = CubeModel(1.0f, 1.0f, 25.0f);
+    sceneModels.borderAlongX = CubeModel(25.0f, 1.0f, 1.0f);
+    sceneModels.tier1 = CubeModel(21.0f, 1.0f, 21.0f);
+    sceneModels.tier2 = CubeModel(17.0f, 1.0f, 17.0f);
+    sceneModels.tier3 = CubeModel(12.0f, 1.0f, 12.0f);
+    sceneModels.towerColumn =
+        LoadModelFromMesh(GenMeshCylinder(game.towerSize.x / 2.0f, game.towerSize.y, 10));
+}
+
+static void ApplyMaterial(Model &model, Shader shader, Color color)
+{
+    model.materials[0].shader = shader;
+    model.materials[0].maps[MATERIAL_MAP_DIFFUSE].color = color;
+}
+
+void ApplySceneMaterials(Shader shader)
+{
+    ApplyMaterial(sceneModels.ground, shader, GROUND_COLOR);
+    ApplyMaterial(sceneModels.borderAlongZ, shader, BORDER_COLOR);
+    ApplyMaterial(sceneModels.borderAlongX, shader, BORDER_COLOR);
+    ApplyMaterial(sceneModels.tier1, shader, TIER1_COLOR);
+    ApplyMaterial(sceneModels.tier2, shader, TIER2_COLOR);
+    ApplyMaterial(sceneModels.tier3, shader, TIER3_COLOR);
+    ApplyMaterial(sceneModels.towerColumn, shader, TOWER_COLOR);
+    for (int kind = 0; kind < ENEMY_KIND_COUNT; kind++)
+        ApplyMaterial(sceneModels.enemyModels[kind], shader, ENEMY_COLORS[kind]);
+    ApplyMaterial(sceneModels.singleShot, shader, SINGLE_SHOT_COLOR);
+    ApplyMaterial(sceneModels.splashShot, shader, SPLASH_SHOT_COLOR);
+}
