@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Set up everything, build the game under AddressSanitizer and UndefinedBehaviorSanitizer,
+# and run the whole test suite (window tests on a virtual display).
+set -euo pipefail
+cd "$(dirname "$0")"
+
+bash scripts/setup.sh
+
+# The plain build must stay warning-free and keeps the benchmarks compiling
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build/release -j"$(nproc)"
+
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKORVENDAL_SANITIZE=ON \
+  -DKORVENDAL_BENCHMARKS=OFF >/dev/null
+cmake --build build/sanitize -j"$(nproc)"
+
+if [ -z "${DISPLAY:-}" ]; then
+  source scripts/xvfb.sh
+  start_virtual_display 1920x1080
+fi
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
+export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+ctest --test-dir build/sanitize --output-on-failure --timeout 600 "$@"
