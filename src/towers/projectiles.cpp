@@ -2,12 +2,19 @@
  *  projectiles.cpp - launching projectiles, their homing flight, hits and splash damage
  **********************************************************************************************/
 #include "presentation/scene_models.h"
+#include "presentation/sound_bank.h"
+#include "raymath.h"
 #include "towers/towers.h"
+
+// Within this horizontal distance of its target a projectile's aim comes down onto it
+constexpr float LIFT_FADE_DISTANCE = 8.5f;
+// A projectile whose position at the start of its step is this close to its target hits
+constexpr float HIT_DISTANCE = 0.25f;
 
 void SpawnProjectile(int16_t target, ProjectileKind kind, Vector3 origin)
 {
     ProjectileTable &shots = game.projectiles;
-    if (shots.count >= MAX_PROJECTILES) return;  // a full table ignores the new shot
+    if (shots.count >= MAX_PROJECTILES) return; // a full table ignores the new shot
     int n = shots.count;
     if (kind == SingleTargetShot) {
         shots.splashRadius[n] = 0.0f;
@@ -26,6 +33,60 @@ void SpawnProjectile(int16_t target, ProjectileKind kind, Vector3 origin)
     shots.position[n] = origin;
     shots.heading[n] = Vector3{1.0f, 1.0f, 1.0f};
     shots.count = n + 1;
+}
+
+// Damage from a projectile that reached its target at point p
+static void ApplyHit(int shot, Vector3 p)
+{
+    const ProjectileTable &shots = game.projectiles;
+    EnemyTable &enemies = game.enemies;
+    int16_t damage = shots.damage[shot];
+    float radius = shots.splashRadius[shot];
+    if (radius == 0.0f) {
+        int t = shots.target[shot];
+        enemies.health[t] = static_cast<int16_t>(enemies.health[t] - damage);
+        PlayCue(Cue::SingleTargetHit);
+        return;
+    }
+    // A splash hurts every live enemy near the impact, its target only as one of them
+    for (int j = 0; j < enemies.count; j++) {
+        if (Vector3Distance(p, enemies.position[j]) < radius) {
+            enemies.health[j] = static_cast<int16_t>(enemies.health[j] - damage);
+        }
+    }
+    PlayCue(Cue::Splash);
+}
+
+void UpdateProjectiles(float dt)
+{
+    ProjectileTable &shots = game.projectiles;
+    const float fullLift = game.towerPosition.y + game.towerSize.y * 0.5f;
+
+    // A removal moves the last projectile into slot i; that one waits for the next frame
+    for (int i = 0; i < shots.count; i++) {
+        // The target slot may be past the live enemies: the stored position is still there
+        Vector3 e = game.enemies.position[shots.target[i]];
+        Vector3 p = shots.position[i];
+
+        // Fly high while far off, then let the aim come down linearly onto the target
+        float dh = Vector3Distance(p, Vector3{e.x, p.y, e.z});
+        float lift = fullLift;
+        if (dh <= LIFT_FADE_DISTANCE)
+            lift = (1.0f - (LIFT_FADE_DISTANCE - dh) / LIFT_FADE_DISTANCE) * fullLift;
+        Vector3 aim = {e.x, e.y + lift, e.z};
+        Vector3 d = Vector3Normalize(Vector3Subtract(aim, p));
+
+        // The full step, even if it overshoots: the projectile turns back next frame
+        Vector3 next = Vector3Add(p, Vector3Scale(d, shots.speed[i] * dt));
+        shots.heading[i] = Vector3Normalize(Vector3Subtract(next, p));
+        shots.position[i] = next;
+
+        // The hit is judged where the projectile was before this step
+        if (Vector3Distance(p, e) < HIT_DISTANCE) {
+            ApplyHit(i, p);
+            RemoveProjectile(i);
+        }
+    }
 }
 
 void RemoveProjectile(int slot)
