@@ -33,6 +33,8 @@ bool Contains(const std::vector<std::string> &labels, const std::string &text)
 
 class InterfaceControls : public ::testing::Test {
   protected:
+    // The window stays open until the process ends: closing it unloads the GL driver, and the
+    // leak checker could then no longer tell the driver's own allocations apart
     static void SetUpTestSuite()
     {
         SetTraceLogLevel(LOG_WARNING);
@@ -45,11 +47,6 @@ class InterfaceControls : public ::testing::Test {
         SetWindowPosition(0, 0);
         LoadInterfaceStyle();
         SetTargetFPS(60);
-    }
-
-    static void TearDownTestSuite()
-    {
-        if (IsWindowReady()) CloseWindow();
     }
 
     void SetUp() override
