@@ -1,0 +1,117 @@
+// Speed of the enemy update of one frame (movement, crowding, reach test, sweep, kill-queue
+// pass) with a full table of 1000 enemies, and of crowding alone against a plain pair loop
+#include "core/game_state.h"
+#include "enemies/enemies.h"
+#include "raymath.h"
+
+#include <benchmark/benchmark.h>
+#include <random>
+
+namespace {
+
+constexpr float FRAME_TIME = 0.0167f;
+
+// 1000 enemies in tight crowds (clusters of `crowdSize` within about 0.3 of each other), spread
+// along rings 0 to 2 in every lane and crowding state; crowdSize 1 spreads them evenly instead
+EnemyTable PrepareEnemies(int crowdSize)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<float> jitter(-0.15f, 0.15f);
+    std::uniform_real_distribution<float> along(0.0f, 1.0f);
+    std::uniform_int_distribution<int> pick(0, 3);
+    FillRouteTables();
+    ResetGame();
+    EnemyTable &e = game.enemies;
+    Vector3 centre = {};
+    int ring = 0, corner = 0;
+    for (int i = 0; i < MAX_ENEMIES; i++) {
+        if (i % crowdSize == 0) {
+            // A crowd somewhere on a leg of its ring, walking toward `corner`
+            ring = pick(rng) % 3;
+            corner = pick(rng);
+            Vector3 from = EnemyWaypoint((corner + 3) % 4, ring, 0);
+            Vector3 to = EnemyWaypoint(corner, ring, 0);
+            centre = Vector3Lerp(from, to, along(rng));
+        }
+        SpawnEnemy(static_cast<EnemyKind>(i % ENEMY_KIND_COUNT));
+        e.position[i] = Vector3{centre.x + jitter(rng), centre.y, centre.z + jitter(rng)};
+        e.ring[i] = static_cast<int8_t>(ring);
+        e.corner[i] = static_cast<int8_t>(corner);
+        e.lane[i] = static_cast<int8_t>(pick(rng) % 2);
+        e.crowdState[i] = static_cast<int8_t>(pick(rng));
+        e.health[i] = static_cast<int16_t>(e.maxHealth[i] - i % 5);
+    }
+    MoveEnemies(FRAME_TIME); // real headings
+    return e;
+}
+
+void EnemyUpdate()
+{
+    MoveEnemies(FRAME_TIME);
+    UpdateCrowding();
+    CheckTowerReached();
+    RemoveDeadEnemies();
+    ProcessKillQueue();
+}
+
+// The pair loop exactly as the rules read, for comparison
+void PlainCrowding()
+{
+    EnemyTable &e = game.enemies;
+    for (int i = 0; i < e.count; i++) {
+        for (int j = 0; j < e.count; j++) {
+            if (j == i || !(Vector3Distance(e.position[i], e.position[j]) < 0.5f)) continue;
+            switch (e.crowdState[i]) {
+            case 0:
+                e.position[i] = Vector3Add(e.position[i], Vector3Scale(e.heading[i], 1.05f));
+                e.crowdState[i] = 1;
+                break;
+            case 1:
+                e.position[i] = Vector3Subtract(e.position[i], Vector3Scale(e.heading[i], 1.05f));
+                e.crowdState[i] = 2;
+                break;
+            case 2:
+                e.crowdState[i] = 3;
+                if (e.lane[i] == 0) {
+                    e.lane[i] = 1;
+                    e.position[i] = Vector3Add(
+                        e.position[i], Vector3Scale(game.legDirections[e.corner[i]], game.laneSpacing));
+                }
+                break;
+            case 3:
+                if (e.ring[i] < 3) {
+                    e.ring[i] += 1;
+                    e.position[i].y = game.ringHeight[e.ring[i]];
+                    e.crowdState[i] = 0;
+                }
+                break;
+            }
+        }
+    }
+}
+
+template <void (*Update)()> void RunFromTable(benchmark::State &state)
+{
+    EnemyTable prepared = PrepareEnemies(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        game.enemies = prepared;
+        game.killQueue.count = 0;
+        game.towerHealth = 20;
+        state.ResumeTiming();
+        Update();
+        benchmark::DoNotOptimize(game.enemies.position[0]);
+    }
+    state.counters["enemies"] = prepared.count;
+}
+
+void BM_EnemyUpdate(benchmark::State &state) { RunFromTable<EnemyUpdate>(state); }
+void BM_Crowding(benchmark::State &state) { RunFromTable<UpdateCrowding>(state); }
+void BM_PlainPairLoop(benchmark::State &state) { RunFromTable<PlainCrowding>(state); }
+
+// Argument: enemies per crowd
+BENCHMARK(BM_EnemyUpdate)->Arg(20)->Arg(50)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Crowding)->Arg(20)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainPairLoop)->Arg(20)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace
