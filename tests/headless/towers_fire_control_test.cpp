@@ -1,4 +1,5 @@
 // Fire control: the cadence of both weapons, whom they shoot at, and their cues
+#include "core/program.h"
 #include "towers_fixture.h"
 
 namespace {
@@ -146,6 +147,24 @@ TEST_F(FireControlTest, NoEnemyNoShotButBothTimersRun)
     EXPECT_TRUE(cues.empty());
     EXPECT_EQ(game.singleFireTimer, 10.0f);
     EXPECT_EQ(game.splashFireTimer, 10.0f);
+}
+
+TEST_F(FireControlTest, AfterGameOverNoTimerRunsAndNothingFires)
+{
+    game.splashUnlocked = 1;
+    AddEnemy(Vector3{12, 1, 12});
+    game.singleFireTimer = 5.0f;
+    game.splashFireTimer = 9.0f;
+    game.towerHealth = 0;
+    UpdateGame(0.0167f);
+    EXPECT_EQ(game.singleFireTimer, 5.0f);
+    EXPECT_EQ(game.splashFireTimer, 9.0f);
+    EXPECT_EQ(game.projectiles.count, 0);
+    EXPECT_TRUE(cues.empty());
+
+    game.towerHealth = 1; // the same state while the tower stands fires both weapons
+    UpdateGame(0.0167f);
+    EXPECT_EQ(game.projectiles.count, 2);
 }
 
 } // namespace
