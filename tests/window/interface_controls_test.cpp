@@ -1,7 +1,7 @@
 // The interface's real raygui controls in a window, worked with the pointer as a player works them
 //
-// xdotool moves the X pointer and holds the left button for a few frames while the frame loop
-// runs; the window sits at (0, 0) so screen and window coordinates agree.
+// xdotool moves the X pointer and holds the left button down for several frames while the frame
+// loop runs; the window sits at (0, 0) so screen and window coordinates agree.
 #include "core/game_state.h"
 #include "core/program.h"
 #include "interface/interface.h"
@@ -93,6 +93,7 @@ class InterfaceControls : public ::testing::Test {
     }
 
     // Runs xdotool with these commands while frames go on being drawn, then a few frames more
+    // so the X events it sent have surely reached raylib
     void RunXdotool(std::vector<std::string> commands)
     {
         std::vector<char *> argv;
@@ -104,26 +105,33 @@ class InterfaceControls : public ::testing::Test {
         pid_t pid = 0;
         ASSERT_EQ(posix_spawnp(&pid, "xdotool", nullptr, nullptr, argv.data(), environ), 0);
         int status = 0;
-        for (int i = 0; i < 600 && waitpid(pid, &status, WNOHANG) == 0; i++) {
-            if (exitRequested) continue; // the loop has ended; only wait for the pointer
+        while (waitpid(pid, &status, WNOHANG) == 0) {
+            if (exitRequested) {
+                waitpid(pid, &status, 0); // the loop has ended: no frame is drawn any more
+                break;
+            }
             DrawFrame();
         }
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "xdotool failed";
         RunFrames(6);
     }
 
-    // A press held for about 0.15 s: raylib samples the button once per frame
+    static std::string Coordinate(float v) { return std::to_string(static_cast<int>(v)); }
+
+    // The button goes down and up in separate steps with frames between them: raylib samples it
+    // once per frame, so a press has to outlast a frame however slow the frames are
     void Press(float x, float y)
     {
-        RunXdotool({"mousemove", std::to_string(static_cast<int>(x)), std::to_string(static_cast<int>(y)),
-                    "mousedown", "1", "sleep", "0.15", "mouseup", "1"});
+        RunXdotool({"mousemove", Coordinate(x), Coordinate(y), "mousedown", "1"});
+        RunXdotool({"mouseup", "1"});
     }
 
     // Pressed on one point, released on another
     void Drag(float x0, float y0, float x1, float y1)
     {
-        RunXdotool({"mousemove", std::to_string(static_cast<int>(x0)), std::to_string(static_cast<int>(y0)),
-                    "mousedown", "1", "sleep", "0.15", "mousemove", std::to_string(static_cast<int>(x1)),
-                    std::to_string(static_cast<int>(y1)), "sleep", "0.1", "mouseup", "1"});
+        RunXdotool({"mousemove", Coordinate(x0), Coordinate(y0), "mousedown", "1"});
+        RunXdotool({"mousemove", Coordinate(x1), Coordinate(y1)});
+        RunXdotool({"mouseup", "1"});
     }
 
     float W() const { return static_cast<float>(monitorWidth); }
