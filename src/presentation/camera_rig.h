@@ -15,7 +15,17 @@ struct CameraRig {
     Vector3 desiredTarget;
 };
 
+// The player's camera controls as read in one frame
+struct CameraInput {
+    bool panLeft;  // A: toward +x
+    bool panRight; // D: toward -x
+    bool panUp;    // W: toward +z
+    bool panDown;  // S: toward -z
+    float wheel;   // mouse wheel movement; positive lowers the camera
+};
+
 extern CameraRig cameraRig;
 
 void InitCameraRig();
-void UpdateCameraRig(float dt);  // input, easing, then the per-frame light and view uploads
+void UpdateCameraRig(float dt); // input, easing, then the per-frame light and view uploads
+void StepCameraRig(CameraRig &rig, CameraInput input, float dt); // panning, height and easing only

@@ -3,9 +3,9 @@
  **********************************************************************************************/
 #pragma once
 
-#include <cstdint>
-
 #include "raylib.h"
+
+#include <cstdint>
 
 constexpr int MAX_SCENE_LIGHTS = 4;
 
@@ -22,7 +22,7 @@ struct SceneLight {
     int32_t colorLoc;
 };
 
-extern int sceneLightCount;  // lights created so far: the slot the next light takes
+extern int sceneLightCount; // lights created so far: the slot the next light takes
 extern Shader lightingShader;
 extern SceneLight mainLight;
 

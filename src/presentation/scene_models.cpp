@@ -3,6 +3,10 @@
  **********************************************************************************************/
 #include "presentation/scene_models.h"
 
+#include "presentation/scene_render.h"
+
+#include <cstring>
+
 SceneModels sceneModels;
 
 static Model CubeModel(float width, float height, float length)
@@ -10,16 +14,56 @@ static Model CubeModel(float width, float height, float length)
     return LoadModelFromMesh(GenMeshCube(width, height, length));
 }
 
+// The same triangles with each distinct vertex stored once and referred to by index, so the
+// renderer shades it once: generated spheres repeat every corner for each triangle
+static Mesh ShareRepeatedVertices(Mesh generated)
+{
+    const int count = generated.vertexCount;
+    if (generated.indices != nullptr || count > 65535) return generated;
+
+    Mesh shared = {};
+    shared.vertices = static_cast<float *>(MemAlloc(count * 3 * sizeof(float)));
+    shared.normals = static_cast<float *>(MemAlloc(count * 3 * sizeof(float)));
+    shared.texcoords = static_cast<float *>(MemAlloc(count * 2 * sizeof(float)));
+    shared.indices = static_cast<unsigned short *>(MemAlloc(count * sizeof(unsigned short)));
+    shared.triangleCount = generated.triangleCount;
+
+    for (int v = 0; v < count; v++) {
+        const float *position = &generated.vertices[v * 3];
+        const float *normal = &generated.normals[v * 3];
+        const float *uv = &generated.texcoords[v * 2];
+        int found = 0;
+        while (found < shared.vertexCount &&
+               !(std::memcmp(&shared.vertices[found * 3], position, 3 * sizeof(float)) == 0 &&
+                 std::memcmp(&shared.normals[found * 3], normal, 3 * sizeof(float)) == 0 &&
+                 std::memcmp(&shared.texcoords[found * 2], uv, 2 * sizeof(float)) == 0))
+            found++;
+        if (found == shared.vertexCount) {
+            std::memcpy(&shared.vertices[found * 3], position, 3 * sizeof(float));
+            std::memcpy(&shared.normals[found * 3], normal, 3 * sizeof(float));
+            std::memcpy(&shared.texcoords[found * 2], uv, 2 * sizeof(float));
+            shared.vertexCount++;
+        }
+        shared.indices[v] = static_cast<unsigned short>(found);
+    }
+
+    UnloadMesh(generated);
+    UploadMesh(&shared, false);
+    return shared;
+}
+
 static Model SphereModel(float radius)
 {
-    return LoadModelFromMesh(GenMeshSphere(radius, 10, 10));
+    return LoadModelFromMesh(ShareRepeatedVertices(GenMeshSphere(radius, 10, 10)));
 }
 
 void BuildActorModels()
 {
-    for (Model &model : sceneModels.enemyModels) model = CubeModel(0.5f, 0.5f, 0.5f);
+    for (Model &model : sceneModels.enemyModels)
+        model = CubeModel(0.5f, 0.5f, 0.5f);
     sceneModels.singleShot = SphereModel(0.15f);
     sceneModels.splashShot = SphereModel(0.3f);
+    PrepareSceneRendering(); // their placements are uploaded every frame
 }
 
 void BuildSceneryModels()

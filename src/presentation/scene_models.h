@@ -3,10 +3,10 @@
  **********************************************************************************************/
 #pragma once
 
-#include <array>
-
 #include "core/game_state.h"
 #include "raylib.h"
+
+#include <array>
 
 struct SceneModels {
     Model ground;
@@ -16,7 +16,7 @@ struct SceneModels {
     Model tier2;
     Model tier3;
     Model towerColumn;
-    std::array<Model, ENEMY_KIND_COUNT> enemyModels;  // indexed by EnemyKind
+    std::array<Model, ENEMY_KIND_COUNT> enemyModels; // indexed by EnemyKind
     Model singleShot;
     Model splashShot;
 };
@@ -35,6 +35,6 @@ constexpr Color SPLASH_SHOT_COLOR = {29, 26, 153, 255};
 
 extern SceneModels sceneModels;
 
-void BuildActorModels();    // enemy and projectile models; needs a window
-void BuildSceneryModels();  // field, borders, tiers and tower column; needs a window
+void BuildActorModels();   // enemy and projectile models; needs a window
+void BuildSceneryModels(); // field, borders, tiers and tower column; needs a window
 void ApplySceneMaterials(Shader shader);

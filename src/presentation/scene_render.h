@@ -7,5 +7,13 @@
 
 constexpr Color BACKGROUND_COLOR = {124, 218, 166, 255};
 
-void DrawScene();  // scenery, enemies with bars, projectiles, tower with its bar
+// Crowds of enemies and projectiles are drawn instanced, one draw per model, when the
+// models' shader takes per-instance transforms; otherwise, or with this flag off, one draw
+// per actor. Both give the same picture.
+extern bool sceneInstancing;
+
+void DrawScene(); // scenery, enemies with bars, projectiles, tower with its bar
+// Once per window, when the actor models are built: the instance buffer and the memory
+// settings that keep a software renderer from page-faulting through every frame
+void PrepareSceneRendering();
 void DrawOrientedModel(const Model &model, Vector3 position, Vector3 heading, Vector3 scale, Color tint);

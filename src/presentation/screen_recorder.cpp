@@ -1,0 +1,2 @@
+#include "presentation/screen_recorder.h"
+void UpdateScreenRecording() {}

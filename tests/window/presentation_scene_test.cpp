@@ -1,0 +1,324 @@
+// The lit 3D scene as a player sees it: pixels read back from a real window
+#define GL_GLEXT_PROTOTYPES
+#include "busy_scene.h"
+#include "core/game_state.h"
+#include "presentation/camera_rig.h"
+#include "presentation/lighting.h"
+#include "presentation/scene_models.h"
+#include "presentation/scene_render.h"
+#include "rlgl.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const Vector3 LIGHT_TARGET = {-0.2f, -0.6f, 0.1f};
+
+// One window for the suite, prepared in the game's start-up order
+class SceneTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite()
+    {
+        SetTraceLogLevel(LOG_WARNING);
+        InitWindow(1280, 720, "Korvendal scene test");
+        InitGame();
+        InitCameraRig();
+        BuildSceneryModels();
+        sceneLightCount = 0;
+        lightingShader = LoadLightingShader();
+        ApplySceneMaterials(lightingShader);
+        mainLight = AddSceneLight(0, Vector3{0, 0, 0}, LIGHT_TARGET, WHITE, lightingShader);
+        UploadSceneLight(lightingShader, mainLight);
+    }
+
+    static void TearDownTestSuite() { CloseWindow(); }
+
+    void SetUp() override
+    {
+        ResetGame();
+        InitCameraRig();
+        sceneInstancing = true;
+    }
+
+    // Draw one frame of the 3D scene and read it back before it is presented
+    static Image RenderScene()
+    {
+        UpdateCameraRig(0.0f);
+        BeginDrawing();
+        ClearBackground(BACKGROUND_COLOR);
+        BeginMode3D(cameraRig.camera);
+        DrawScene();
+        EndMode3D();
+        rlDrawRenderBatchActive();
+        Image image = LoadImageFromScreen();
+        EndDrawing();
+        return image;
+    }
+
+    static Color PixelAt(const Image &image, Vector3 world)
+    {
+        const Vector2 p = GetWorldToScreen(world, cameraRig.camera);
+        return GetImageColor(image, static_cast<int>(std::lround(p.x)), static_cast<int>(std::lround(p.y)));
+    }
+
+    // Look at a point from close by, from the player's side (-z) and above
+    static void LookAt(Vector3 point, float distance)
+    {
+        cameraRig.camera.target = point;
+        cameraRig.camera.position = Vector3{point.x, point.y + distance, point.z - distance * 0.6f};
+        cameraRig.desiredPosition = cameraRig.camera.position;
+        cameraRig.desiredTarget = cameraRig.camera.target;
+    }
+
+    static void PlaceEnemy(int slot, EnemyKind kind, Vector3 foot, int16_t health)
+    {
+        game.enemies.position[slot] = foot;
+        game.enemies.maxHealth[slot] = ENEMY_KIND_HEALTH[kind];
+        game.enemies.health[slot] = health;
+        game.enemies.model[slot] = &sceneModels.enemyModels[kind];
+        game.enemies.count = std::max(game.enemies.count, slot + 1);
+    }
+};
+
+float Hue(Color c)
+{
+    Vector3 hsv = ColorToHSV(c);
+    return hsv.x;
+}
+
+float HueDistance(Color a, Color b)
+{
+    const float d = std::fabs(Hue(a) - Hue(b));
+    return std::min(d, 360.0f - d);
+}
+
+bool Near(Color a, Color b, int tolerance)
+{
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
+           std::abs(a.b - b.b) <= tolerance;
+}
+
+::testing::AssertionResult LitLike(Color pixel, Color material)
+{
+    // Lit: each channel a steady share of the material's, between the ambient floor and full
+    for (float share :
+         {pixel.r / float(material.r), pixel.g / float(material.g), pixel.b / float(material.b)}) {
+        if (share < 0.6f || share > 1.08f)
+            return ::testing::AssertionFailure() << "pixel (" << int(pixel.r) << "," << int(pixel.g) << ","
+                                                 << int(pixel.b) << ") vs material (" << int(material.r)
+                                                 << "," << int(material.g) << "," << int(material.b) << ")";
+    }
+    if (HueDistance(pixel, material) > 8.0f)
+        return ::testing::AssertionFailure() << "hue " << Hue(pixel) << " vs " << Hue(material);
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(SceneTest, EmptyCornerShowsTheClearColour)
+{
+    Image image = RenderScene();
+    EXPECT_TRUE(Near(GetImageColor(image, 3, 3), BACKGROUND_COLOR, 0));
+    EXPECT_TRUE(Near(GetImageColor(image, image.width - 4, 3), BACKGROUND_COLOR, 0));
+    UnloadImage(image);
+}
+
+TEST_F(SceneTest, TowerAndStepsAreLitInTheirOwnColours)
+{
+    Image image = RenderScene();
+    // Column side toward the camera, top step, middle step, field beyond the border
+    EXPECT_TRUE(LitLike(PixelAt(image, Vector3{0.0f, 7.0f, -2.0f}), TOWER_COLOR));
+    EXPECT_TRUE(LitLike(PixelAt(image, Vector3{4.0f, 4.0f, -4.5f}), TIER3_COLOR));
+    EXPECT_TRUE(LitLike(PixelAt(image, Vector3{-7.0f, 3.0f, 0.0f}), TIER2_COLOR));
+    EXPECT_TRUE(LitLike(PixelAt(image, Vector3{0.0f, 1.0f, 14.2f}), GROUND_COLOR));
+
+    // Faces turned toward the light from above are brighter than faces turned away
+    const Color top = PixelAt(image, Vector3{0.0f, 10.0f, 0.8f});
+    const Color side = PixelAt(image, Vector3{0.0f, 7.0f, -2.0f});
+    EXPECT_GT(top.r + top.g + top.b, side.r + side.g + side.b + 30);
+    UnloadImage(image);
+}
+
+TEST_F(SceneTest, LightReachesTheShaderInSlotZero)
+{
+    EXPECT_EQ(mainLight.enabled, 1);
+    EXPECT_EQ(mainLight.enabledLoc, GetShaderLocation(lightingShader, "lights[0].enabled"));
+    EXPECT_EQ(mainLight.colorLoc, GetShaderLocation(lightingShader, "lights[0].color"));
+    EXPECT_NE(mainLight.typeLoc, -1);
+    EXPECT_NE(mainLight.positionLoc, -1);
+    EXPECT_NE(mainLight.targetLoc, -1);
+
+    float color[4] = {};
+    glGetUniformfv(lightingShader.id, mainLight.colorLoc, color);
+    EXPECT_EQ(color[0], 1.0f);
+    EXPECT_EQ(color[3], 1.0f);
+    float target[3] = {};
+    glGetUniformfv(lightingShader.id, mainLight.targetLoc, target);
+    EXPECT_FLOAT_EQ(target[1], -0.6f);
+    float ambient[4] = {};
+    glGetUniformfv(lightingShader.id, GetShaderLocation(lightingShader, "ambient"), ambient);
+    EXPECT_FLOAT_EQ(ambient[0], 0.7f);
+    EXPECT_FLOAT_EQ(ambient[3], 1.0f);
+
+    // The view position follows the eased camera every frame
+    cameraRig.desiredPosition.x = 12.0f;
+    UpdateCameraRig(0.0167f);
+    float view[3] = {};
+    glGetUniformfv(lightingShader.id, lightingShader.locs[SHADER_LOC_VECTOR_VIEW], view);
+    EXPECT_FLOAT_EQ(view[0], cameraRig.camera.position.x);
+    EXPECT_GT(view[0], 0.0f);
+}
+
+TEST_F(SceneTest, FurtherLightsTakeTheNextSlotsUntilTheArrayIsFull)
+{
+    const int before = sceneLightCount;
+    ASSERT_EQ(before, 1);
+    for (int slot = 1; slot < MAX_SCENE_LIGHTS; slot++) {
+        SceneLight extra = AddSceneLight(0, Vector3{0, 0, 0}, LIGHT_TARGET, BLACK, lightingShader);
+        const std::string name = "lights[" + std::to_string(slot) + "].target";
+        EXPECT_EQ(extra.targetLoc, GetShaderLocation(lightingShader, name.c_str()));
+        EXPECT_NE(extra.targetLoc, mainLight.targetLoc);
+        extra.enabled = 0; // keep the picture of later tests as the game has it
+        UploadSceneLight(lightingShader, extra);
+    }
+    const SceneLight refused = AddSceneLight(0, Vector3{1, 2, 3}, LIGHT_TARGET, WHITE, lightingShader);
+    EXPECT_EQ(sceneLightCount, MAX_SCENE_LIGHTS);
+    EXPECT_EQ(refused.enabled, 0);
+    EXPECT_EQ(refused.position.y, 0.0f);
+    EXPECT_EQ(refused.enabledLoc, 0);
+    EXPECT_EQ(refused.colorLoc, 0);
+}
+
+TEST_F(SceneTest, EnemyAtFullHealthShowsOnlyGreenAboveIt)
+{
+    const Vector3 foot = {-8.0f, 2.0f, -10.5f};
+    PlaceEnemy(0, HeavyEnemy, foot, 150);
+    LookAt(Vector3{foot.x, foot.y + 0.75f, foot.z}, 2.5f);
+    Image image = RenderScene();
+
+    for (float dx : {-0.23f, 0.0f, 0.23f})
+        EXPECT_TRUE(Near(PixelAt(image, Vector3{foot.x + dx, foot.y + 0.75f, foot.z}), GREEN, 2)) << dx;
+    // No red anywhere around the bar
+    const Vector2 left = GetWorldToScreen(Vector3{foot.x + 0.4f, foot.y + 0.75f, foot.z}, cameraRig.camera);
+    const Vector2 right = GetWorldToScreen(Vector3{foot.x - 0.4f, foot.y + 0.75f, foot.z}, cameraRig.camera);
+    int red = 0;
+    for (int y = int(left.y) - 30; y <= int(left.y) + 30; y++)
+        for (int x = int(std::min(left.x, right.x)); x <= int(std::max(left.x, right.x)); x++)
+            if (Near(GetImageColor(image, x, y), RED, 2)) red++;
+    EXPECT_EQ(red, 0);
+    // The body below is lit in the heavy enemy's colour
+    EXPECT_TRUE(
+        LitLike(PixelAt(image, Vector3{foot.x, foot.y + 0.25f, foot.z - 0.25f}), ENEMY_COLORS[HeavyEnemy]));
+    UnloadImage(image);
+}
+
+TEST_F(SceneTest, EnemyNearDeathShowsRedAtBothEnds)
+{
+    const Vector3 foot = {-8.0f, 2.0f, -10.5f};
+    PlaceEnemy(0, HeavyEnemy, foot, 1);
+    LookAt(Vector3{foot.x, foot.y + 0.75f, foot.z}, 2.5f);
+    Image image = RenderScene();
+    for (float dx : {-0.21f, 0.21f})
+        EXPECT_TRUE(Near(PixelAt(image, Vector3{foot.x + dx, foot.y + 0.75f, foot.z}), RED, 2)) << dx;
+    UnloadImage(image);
+}
+
+TEST_F(SceneTest, NegativeHealthDrawsAnEmptyBar)
+{
+    const Vector3 foot = {-8.0f, 2.0f, -10.5f};
+    PlaceEnemy(0, LightEnemy, foot, -40);
+    LookAt(Vector3{foot.x, foot.y + 0.75f, foot.z}, 2.5f);
+    Image image = RenderScene();
+    for (float dx : {-0.21f, 0.0f, 0.21f})
+        EXPECT_TRUE(Near(PixelAt(image, Vector3{foot.x + dx, foot.y + 0.75f, foot.z}), RED, 2)) << dx;
+    UnloadImage(image);
+}
+
+TEST_F(SceneTest, TowerBarAtHalfHealthIsGreenInTheMiddleAndRedAtTheEnds)
+{
+    game.towerHealth = 10;
+    const Vector3 bar = {game.towerPosition.x, game.towerPosition.y + 0.5f, game.towerPosition.z};
+    LookAt(bar, 4.0f);
+    Image image = RenderScene();
+    const Color towerGreen = {0, 255, 0, 255};
+    const Color towerRed = {255, 0, 0, 255};
+    for (float dx : {-0.4f, 0.0f, 0.4f})
+        EXPECT_TRUE(Near(PixelAt(image, Vector3{bar.x + dx, bar.y, bar.z}), towerGreen, 2)) << dx;
+    for (float dx : {-0.8f, 0.8f})
+        EXPECT_TRUE(Near(PixelAt(image, Vector3{bar.x + dx, bar.y, bar.z}), towerRed, 2)) << dx;
+    UnloadImage(image);
+
+    // At game over only the background bar shows
+    game.towerHealth = 0;
+    image = RenderScene();
+    EXPECT_TRUE(Near(PixelAt(image, bar), towerRed, 2));
+    UnloadImage(image);
+}
+
+TEST_F(SceneTest, InstancedDrawingGivesTheSamePicture)
+{
+    FillBusyScene(300, 300);
+    Image instanced = RenderScene();
+    sceneInstancing = false;
+    Image oneByOne = RenderScene();
+
+    int differing = 0, actorPixels = 0;
+    for (int y = 0; y < instanced.height; y++)
+        for (int x = 0; x < instanced.width; x++) {
+            const Color a = GetImageColor(instanced, x, y);
+            if (!Near(a, GetImageColor(oneByOne, x, y), 1)) differing++;
+            if (Near(a, ENEMY_COLORS[LightEnemy], 40) || Near(a, SPLASH_SHOT_COLOR, 40)) actorPixels++;
+        }
+    EXPECT_GT(actorPixels, 2000); // the actors are really there
+    // Rounding of the two matrix paths may move a rare edge pixel, nothing more
+    EXPECT_LT(differing, instanced.width * instanced.height / 4000);
+    UnloadImage(instanced);
+    UnloadImage(oneByOne);
+}
+
+TEST_F(SceneTest, MissingShaderFilesFallBackToTheDefaultShader)
+{
+    const std::filesystem::path home = std::filesystem::current_path();
+    const std::filesystem::path empty = std::filesystem::temp_directory_path() / "korvendal-no-assets";
+    std::filesystem::create_directories(empty);
+    std::filesystem::current_path(empty);
+    const Shader fallback = LoadLightingShader();
+    std::filesystem::current_path(home);
+
+    EXPECT_EQ(fallback.id, rlGetShaderIdDefault());
+    ApplySceneMaterials(fallback);
+    const Vector3 foot = {-8.0f, 2.0f, -10.5f};
+    PlaceEnemy(0, LightEnemy, foot, 10);
+    game.projectiles.count = 1;
+    game.projectiles.position[0] = Vector3{6.0f, 8.0f, -6.0f};
+    game.projectiles.heading[0] = Vector3{1.0f, 1.0f, 1.0f};
+    game.projectiles.model[0] = &sceneModels.splashShot;
+    Image image = RenderScene();
+    ApplySceneMaterials(lightingShader);
+
+    // Unlit, every model shows its material colour as it is
+    EXPECT_TRUE(Near(PixelAt(image, Vector3{0.0f, 7.0f, -2.0f}), TOWER_COLOR, 1));
+    EXPECT_TRUE(Near(PixelAt(image, Vector3{4.0f, 4.0f, -4.5f}), TIER3_COLOR, 1));
+    EXPECT_TRUE(Near(PixelAt(image, game.projectiles.position[0]), SPLASH_SHOT_COLOR, 1));
+    EXPECT_TRUE(Near(GetImageColor(image, 3, 3), BACKGROUND_COLOR, 0));
+    UnloadImage(image);
+}
+
+TEST_F(SceneTest, ColumnStandsOnTheTopStepWithTheTowerSize)
+{
+    const BoundingBox box = GetMeshBoundingBox(sceneModels.towerColumn.meshes[0]);
+    EXPECT_NEAR(box.min.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(box.max.y, 6.0f, 1e-5f);
+    // Ten slices: the widest point of the polygon is within the radius
+    EXPECT_NEAR(std::max(box.max.x, box.max.z), 2.0f, 1e-3f);
+    EXPECT_EQ(sceneModels.enemyModels[MediumEnemy].materials[0].maps[MATERIAL_MAP_DIFFUSE].color.r, 129);
+    EXPECT_EQ(sceneModels.splashShot.materials[0].shader.id, lightingShader.id);
+}
+
+} // namespace
