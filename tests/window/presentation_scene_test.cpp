@@ -6,6 +6,7 @@
 #include "presentation/lighting.h"
 #include "presentation/scene_models.h"
 #include "presentation/scene_render.h"
+#include "presentation/screen_recorder.h"
 #include "rlgl.h"
 
 #include <GL/gl.h>
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <unistd.h>
@@ -22,13 +24,17 @@ namespace {
 
 const Vector3 LIGHT_TARGET = {-0.2f, -0.6f, 0.1f};
 
-// One window for the suite, prepared in the game's start-up order
+// One window for the suite, prepared in the game's start-up order. It stays open until the
+// process ends, so the leak checker can still tell the GL driver's own allocations apart.
 class SceneTest : public ::testing::Test {
   protected:
     static void SetUpTestSuite()
     {
         SetTraceLogLevel(LOG_WARNING);
-        InitWindow(1280, 720, "Korvendal scene test");
+        if (IsWindowReady())
+            SetWindowSize(1280, 720);
+        else
+            InitWindow(1280, 720, "Korvendal scene test");
         InitGame();
         InitCameraRig();
         BuildSceneryModels();
@@ -39,10 +45,9 @@ class SceneTest : public ::testing::Test {
         UploadSceneLight(lightingShader, mainLight);
     }
 
-    static void TearDownTestSuite() { CloseWindow(); }
-
     void SetUp() override
     {
+        ASSERT_TRUE(IsWindowReady()) << "needs a display (DISPLAY=:N with Xvfb running)";
         ResetGame();
         InitCameraRig();
         sceneInstancing = true;
@@ -319,6 +324,63 @@ TEST_F(SceneTest, ColumnStandsOnTheTopStepWithTheTowerSize)
     EXPECT_NEAR(std::max(box.max.x, box.max.z), 2.0f, 1e-3f);
     EXPECT_EQ(sceneModels.enemyModels[MediumEnemy].materials[0].maps[MATERIAL_MAP_DIFFUSE].color.r, 129);
     EXPECT_EQ(sceneModels.splashShot.materials[0].shader.id, lightingShader.id);
+}
+
+TEST_F(SceneTest, RecordingWritesAGifOfWhatIsShown)
+{
+    const std::filesystem::path home = std::filesystem::current_path();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("korvendal-gif-" + std::to_string(getpid()));
+    std::filesystem::create_directories(folder);
+
+    Image shown = RenderScene(); // what the recorded frames show
+    std::filesystem::current_path(folder);
+    ToggleScreenRecording();
+    ASSERT_TRUE(IsScreenRecording());
+    for (int frame = 0; frame < 2 * RECORDING_FRAME_STEP + 1; frame++) {
+        BeginDrawing();
+        ClearBackground(BACKGROUND_COLOR);
+        BeginMode3D(cameraRig.camera);
+        DrawScene();
+        EndMode3D();
+        UpdateScreenRecording();
+        EndDrawing();
+    }
+    ToggleScreenRecording();
+    EXPECT_FALSE(IsScreenRecording());
+    std::filesystem::current_path(home);
+
+    int error = 0;
+    GifFileType *gif = DGifOpenFileName((folder / "screenrec000.gif").c_str(), &error);
+    ASSERT_NE(gif, nullptr) << "giflib error " << error;
+    ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+    const int scale = RecordingScale(GetRenderWidth());
+    EXPECT_EQ(gif->SWidth, GetRenderWidth() / scale);
+    EXPECT_EQ(gif->SHeight, GetRenderHeight() / scale);
+    EXPECT_EQ(gif->ImageCount, 3); // frames 0, 4 and 8 of the nine drawn
+
+    GraphicsControlBlock control = {};
+    ASSERT_EQ(DGifSavedExtensionToGCB(gif, 1, &control), GIF_OK);
+    EXPECT_GE(control.DelayTime, 2);
+
+    // The last GIF frame shows the scene: the field's corner and the lit tower column
+    const SavedImage &last = gif->SavedImages[gif->ImageCount - 1];
+    const ColorMapObject *palette = gif->SColorMap;
+    auto gifColor = [&](int x, int y) {
+        const GifColorType c = palette->Colors[last.RasterBits[y * gif->SWidth + x]];
+        return Color{c.Red, c.Green, c.Blue, 255};
+    };
+    const Color corner = GetImageColor(shown, 3, 3);
+    EXPECT_EQ(PaletteIndex(gifColor(1, 1).r, gifColor(1, 1).g, gifColor(1, 1).b),
+              PaletteIndex(corner.r, corner.g, corner.b));
+    const Vector2 column = GetWorldToScreen(Vector3{0.0f, 7.0f, -2.0f}, cameraRig.camera);
+    const Color columnShown = GetImageColor(shown, int(column.x), int(column.y));
+    EXPECT_TRUE(Near(gifColor(int(column.x) / scale, int(column.y) / scale), columnShown, 28));
+    EXPECT_TRUE(LitLike(columnShown, TOWER_COLOR));
+
+    DGifCloseFile(gif, &error);
+    UnloadImage(shown);
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace
