@@ -43,6 +43,13 @@ class SceneTest : public ::testing::Test {
         ApplySceneMaterials(lightingShader);
         mainLight = AddSceneLight(0, Vector3{0, 0, 0}, LIGHT_TARGET, WHITE, lightingShader);
         UploadSceneLight(lightingShader, mainLight);
+
+        // A resize reaches the framebuffer over the next frames
+        for (int frame = 0; frame < 3; frame++) {
+            BeginDrawing();
+            ClearBackground(BACKGROUND_COLOR);
+            EndDrawing();
+        }
     }
 
     void SetUp() override
