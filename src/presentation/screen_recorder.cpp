@@ -10,24 +10,31 @@
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <string>
+#include <unistd.h>
 #include <vector>
 
-// Fixed palette: 6 levels of red, 7 of green (the eye's keenest), 6 of blue
-constexpr int RED_LEVELS = 6;
-constexpr int GREEN_LEVELS = 7;
-constexpr int BLUE_LEVELS = 6;
-constexpr int PALETTE_SIZE = 256; // 252 used; a GIF colour table has a power-of-two size
+// Palette: the scene's own colours from the first frame, then an even 5 x 5 x 5 spread
+constexpr int SCENE_COLORS = 128;
+constexpr int SPREAD_LEVELS = 5;
+constexpr int PALETTE_SIZE = 256; // a GIF colour table has a power-of-two size
+constexpr int LOOKUP_BITS = 5;    // colours are matched to the palette through a 32 x 32 x 32 table
 
 struct ScreenRecording {
     GifFileType *file;
+    std::string fileName;
     int screenWidth, screenHeight; // framebuffer size when the recording started
     int scale;
-    int width, height;            // GIF size
-    std::vector<uint8_t> screen;  // one frame read back, RGBA, bottom row first
-    std::vector<uint8_t> indices; // the shrunk frame in palette indices, top row first
-    int rowsWritten;              // rows of the current GIF frame already encoded
+    int width, height;                     // GIF size
+    std::vector<uint8_t> screen;           // one frame read back, RGBA, bottom row first
+    std::vector<uint8_t> red, green, blue; // the shrunk frame, top row first
+    std::vector<uint8_t> indices;          // the shrunk frame in palette entries
+    std::vector<uint8_t> lookup;           // palette entry of every 15-bit colour
+    int rowsWritten;                       // rows of the current GIF frame already encoded
     int frameCounter;
     double startTime;
     int centisecondsWritten;
@@ -44,26 +51,63 @@ int RecordingScale(int screenWidth)
     return std::max(1, (screenWidth + RECORDING_MAX_WIDTH - 1) / RECORDING_MAX_WIDTH);
 }
 
-static int Level(uint8_t value, int levels) { return (value * (levels - 1) + 127) / 255; }
-
-uint8_t PaletteIndex(uint8_t r, uint8_t g, uint8_t b)
+int NearestPaletteEntry(const Color *palette, int count, Color color)
 {
-    return static_cast<uint8_t>((Level(r, RED_LEVELS) * GREEN_LEVELS + Level(g, GREEN_LEVELS)) * BLUE_LEVELS +
-                                Level(b, BLUE_LEVELS));
+    int best = 0;
+    int bestDistance = INT32_MAX;
+    for (int i = 0; i < count; i++) {
+        const int dr = palette[i].r - color.r, dg = palette[i].g - color.g, db = palette[i].b - color.b;
+        const int distance = dr * dr + dg * dg + db * db;
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = i;
+        }
+    }
+    return best;
 }
 
-static ColorMapObject *MakePalette()
+// Build the palette from the first frame, write the GIF's header with it, fill the lookup
+static bool WriteHeader(ScreenRecording &r)
 {
-    GifColorType colors[PALETTE_SIZE] = {};
-    for (int r = 0; r < RED_LEVELS; r++)
-        for (int g = 0; g < GREEN_LEVELS; g++)
-            for (int b = 0; b < BLUE_LEVELS; b++) {
-                GifColorType &c = colors[(r * GREEN_LEVELS + g) * BLUE_LEVELS + b];
-                c.Red = static_cast<GifByteType>(r * 255 / (RED_LEVELS - 1));
-                c.Green = static_cast<GifByteType>(g * 255 / (GREEN_LEVELS - 1));
-                c.Blue = static_cast<GifByteType>(b * 255 / (BLUE_LEVELS - 1));
+    GifColorType sceneColors[PALETTE_SIZE] = {};
+    int sceneCount = SCENE_COLORS;
+    std::vector<uint8_t> unused(r.indices.size());
+    if (GifQuantizeBuffer(r.width, r.height, &sceneCount, r.red.data(), r.green.data(), r.blue.data(),
+                          unused.data(), sceneColors) != GIF_OK)
+        sceneCount = 0;
+
+    Color palette[PALETTE_SIZE] = {};
+    int count = 0;
+    for (int i = 0; i < sceneCount; i++)
+        palette[count++] = Color{sceneColors[i].Red, sceneColors[i].Green, sceneColors[i].Blue, 255};
+    for (int red = 0; red < SPREAD_LEVELS; red++)
+        for (int green = 0; green < SPREAD_LEVELS; green++)
+            for (int blue = 0; blue < SPREAD_LEVELS; blue++)
+                palette[count++] = Color{static_cast<unsigned char>(red * 255 / (SPREAD_LEVELS - 1)),
+                                         static_cast<unsigned char>(green * 255 / (SPREAD_LEVELS - 1)),
+                                         static_cast<unsigned char>(blue * 255 / (SPREAD_LEVELS - 1)), 255};
+
+    GifColorType table[PALETTE_SIZE] = {};
+    for (int i = 0; i < count; i++)
+        table[i] = GifColorType{palette[i].r, palette[i].g, palette[i].b};
+    ColorMapObject *map = GifMakeMapObject(PALETTE_SIZE, table);
+    const bool written = map != nullptr && EGifPutScreenDesc(r.file, r.width, r.height, 8, 0, map) == GIF_OK;
+    GifFreeMapObject(map);
+
+    // Every 15-bit colour, taken at the middle of its cell, to its closest entry
+    const int cells = 1 << LOOKUP_BITS;
+    const int half = 1 << (7 - LOOKUP_BITS);
+    r.lookup.resize(static_cast<size_t>(cells) * cells * cells);
+    for (int red = 0; red < cells; red++)
+        for (int green = 0; green < cells; green++)
+            for (int blue = 0; blue < cells; blue++) {
+                const Color c = {static_cast<unsigned char>((red << (8 - LOOKUP_BITS)) + half),
+                                 static_cast<unsigned char>((green << (8 - LOOKUP_BITS)) + half),
+                                 static_cast<unsigned char>((blue << (8 - LOOKUP_BITS)) + half), 255};
+                r.lookup[(red * cells + green) * cells + blue] =
+                    static_cast<uint8_t>(NearestPaletteEntry(palette, count, c));
             }
-    return GifMakeMapObject(PALETTE_SIZE, colors);
+    return written;
 }
 
 int NextRecordingNumber()
@@ -122,11 +166,15 @@ static void StopRecording()
 {
     if (recording.file == nullptr) return;
     WriteRows(recording.height);
+    const bool framed = recording.frameCounter > 0; // a GIF without a frame is no GIF: drop it
     int error = 0;
     if (EGifCloseFile(recording.file, &error) != GIF_OK)
-        TraceLog(LOG_WARNING, "SYSTEM: GIF recording could not be finished (giflib error %i)", error);
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording could not be finished (giflib error %i)",
+                 recording.fileName.c_str(), error);
+    else if (!framed)
+        std::remove(recording.fileName.c_str());
     else
-        TraceLog(LOG_INFO, "SYSTEM: Finish animated GIF recording");
+        TraceLog(LOG_INFO, "SYSTEM: [%s] Finish animated GIF recording", recording.fileName.c_str());
     recording = ScreenRecording{};
 }
 
@@ -150,28 +198,27 @@ static void StartRecording()
     r.height = r.screenHeight / r.scale;
     if (r.width < 1 || r.height < 1) return;
 
+    // Opened here rather than by giflib, which would make the file readable to its owner only
     int error = 0;
-    r.file = EGifOpenFileName(fileName, false, &error);
+    const int handle = open(fileName, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    r.file = handle >= 0 ? EGifOpenFileHandle(handle, &error) : nullptr;
+    if (r.file == nullptr && handle >= 0) close(handle);
     if (r.file == nullptr) {
         TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording could not be started (giflib error %i)", fileName,
                  error);
         return;
     }
-    EGifSetGifVersion(r.file, true);
-    ColorMapObject *palette = MakePalette();
-    const bool ready =
-        EGifPutScreenDesc(r.file, r.width, r.height, 8, 0, palette) == GIF_OK && WriteLoopForever(r.file);
-    GifFreeMapObject(palette);
-    if (!ready) {
-        EGifCloseFile(r.file, &error);
-        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording could not be started", fileName);
-        return;
-    }
+    EGifSetGifVersion(r.file, true); // the header follows with the first frame's palette
 
+    const size_t pixels = static_cast<size_t>(r.width) * r.height;
     r.screen.resize(static_cast<size_t>(r.screenWidth) * r.screenHeight * 4);
-    r.indices.resize(static_cast<size_t>(r.width) * r.height);
-    r.rowsWritten = r.height; // nothing pending yet
-    r.startTime = GetTime();
+    r.red.resize(pixels);
+    r.green.resize(pixels);
+    r.blue.resize(pixels);
+    r.indices.resize(pixels);
+    r.rowsWritten = r.height;                              // nothing pending yet
+    r.startTime = GetTime() - RECORDING_FRAME_STEP / 60.0; // the first frame lasts one step
+    r.fileName = fileName;
     recording = std::move(r);
     if (!exitHandlerSet) exitHandlerSet = std::atexit(FinishRecordingAtExit) == 0;
     TraceLog(LOG_INFO, "SYSTEM: [%s] Start animated GIF recording", fileName);
@@ -202,11 +249,22 @@ static void CaptureFrame()
                     sum[2] += p[2];
                 }
             }
-            r.indices[static_cast<size_t>(y) * r.width + x] =
-                PaletteIndex(static_cast<uint8_t>(sum[0] / area), static_cast<uint8_t>(sum[1] / area),
-                             static_cast<uint8_t>(sum[2] / area));
+            const size_t at = static_cast<size_t>(y) * r.width + x;
+            r.red[at] = static_cast<uint8_t>(sum[0] / area);
+            r.green[at] = static_cast<uint8_t>(sum[1] / area);
+            r.blue[at] = static_cast<uint8_t>(sum[2] / area);
         }
     }
+
+    if (r.frameCounter == 0 && !(WriteHeader(r) && WriteLoopForever(r.file))) {
+        TraceLog(LOG_WARNING, "SYSTEM: GIF recording could not be written");
+        StopRecording();
+        return;
+    }
+    constexpr int shift = 8 - LOOKUP_BITS;
+    for (size_t at = 0; at < r.indices.size(); at++)
+        r.indices[at] = r.lookup[((r.red[at] >> shift) << (2 * LOOKUP_BITS)) |
+                                 ((r.green[at] >> shift) << LOOKUP_BITS) | (r.blue[at] >> shift)];
 
     // Frame time in whole centiseconds, following the real clock so slow frames play slow
     const int elapsed = static_cast<int>(std::lround((GetTime() - r.startTime) * 100.0));

@@ -4,10 +4,13 @@
  *  raylib saves "screenshot%03i.png" on F12 by itself. Ctrl+F12 starts or stops a GIF
  *  recording in the working directory instead (and then saves no screenshot). Every
  *  RECORDING_FRAME_STEP-th frame is kept, shrunk to at most RECORDING_MAX_WIDTH pixels wide
- *  and drawn with a fixed palette, and its encoding is spread over the frames in between,
- *  so the game keeps its 60 frames per second while recording.
+ *  and drawn with one palette made from the scene's own colours in the first frame plus an
+ *  even spread for colours that appear later; its encoding is spread over the frames in
+ *  between, so the game keeps its 60 frames per second while recording.
  **********************************************************************************************/
 #pragma once
+
+#include "raylib.h"
 
 #include <cstdint>
 
@@ -23,6 +26,6 @@ void ToggleScreenRecording();
 bool IsScreenRecording();
 
 // Pure helpers of the recorder
-int RecordingScale(int screenWidth);                   // whole-number shrink factor that fits the GIF width
-uint8_t PaletteIndex(uint8_t r, uint8_t g, uint8_t b); // nearest entry of the fixed palette
+int RecordingScale(int screenWidth); // whole-number shrink factor that fits the GIF width
+int NearestPaletteEntry(const Color *palette, int count, Color color); // closest in RGB
 int NextRecordingNumber(); // first n with no "screenrec%03i.gif" yet; -1 when all are taken

@@ -19,16 +19,22 @@ TEST(ScreenRecorder, ShrinksWideScreensToFitTheGifWidth)
     }
 }
 
-TEST(ScreenRecorder, PaletteKeepsBlackWhiteAndPrimariesApart)
+TEST(ScreenRecorder, MatchesEachColourToTheClosestPaletteEntry)
 {
-    EXPECT_EQ(PaletteIndex(0, 0, 0), 0);
-    EXPECT_EQ(PaletteIndex(255, 255, 255), 251); // the last used entry of 6 x 7 x 6
-    EXPECT_EQ(PaletteIndex(255, 0, 0), 5 * 7 * 6);
-    EXPECT_EQ(PaletteIndex(0, 255, 0), 6 * 6);
-    EXPECT_EQ(PaletteIndex(0, 0, 255), 5);
-    // Close colours share an entry, the field and the tower's green bar do not
-    EXPECT_EQ(PaletteIndex(124, 218, 166), PaletteIndex(126, 216, 168));
-    EXPECT_NE(PaletteIndex(124, 218, 166), PaletteIndex(0, 255, 0));
+    const Color palette[] = {{0, 0, 0, 255}, {124, 218, 166, 255}, {0, 255, 0, 255}, {255, 255, 255, 255}};
+    const struct {
+        Color color;
+        int entry;
+    } cases[] = {
+        {{124, 218, 166, 255}, 1}, // exact
+        {{120, 222, 160, 255}, 1}, // near the field's green
+        {{10, 240, 20, 255}, 2},   // the tower bar's green, not the field's
+        {{20, 20, 20, 255}, 0},    {{230, 240, 250, 255}, 3},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(NearestPaletteEntry(palette, 4, c.color), c.entry)
+            << int(c.color.r) << "," << int(c.color.g) << "," << int(c.color.b);
+    EXPECT_EQ(NearestPaletteEntry(palette, 1, Color{255, 255, 255, 255}), 0); // only one to choose
 }
 
 TEST(ScreenRecorder, TakesTheFirstFreeFileNumber)

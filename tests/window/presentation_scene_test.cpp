@@ -355,6 +355,11 @@ TEST_F(SceneTest, RecordingWritesAGifOfWhatIsShown)
     }
     ToggleScreenRecording();
     EXPECT_FALSE(IsScreenRecording());
+
+    // Started and stopped before any frame was kept: nothing is left behind
+    ToggleScreenRecording();
+    ToggleScreenRecording();
+    EXPECT_FALSE(std::filesystem::exists("screenrec001.gif"));
     std::filesystem::current_path(home);
 
     int error = 0;
@@ -377,12 +382,14 @@ TEST_F(SceneTest, RecordingWritesAGifOfWhatIsShown)
         const GifColorType c = palette->Colors[last.RasterBits[y * gif->SWidth + x]];
         return Color{c.Red, c.Green, c.Blue, 255};
     };
-    const Color corner = GetImageColor(shown, 3, 3);
-    EXPECT_EQ(PaletteIndex(gifColor(1, 1).r, gifColor(1, 1).g, gifColor(1, 1).b),
-              PaletteIndex(corner.r, corner.g, corner.b));
+    // Made from the scene's own colours, the palette keeps them close
+    EXPECT_TRUE(Near(gifColor(1, 1), GetImageColor(shown, 3, 3), 6));
     const Vector2 column = GetWorldToScreen(Vector3{0.0f, 7.0f, -2.0f}, cameraRig.camera);
     const Color columnShown = GetImageColor(shown, int(column.x), int(column.y));
-    EXPECT_TRUE(Near(gifColor(int(column.x) / scale, int(column.y) / scale), columnShown, 28));
+    EXPECT_TRUE(Near(gifColor(int(column.x) / scale, int(column.y) / scale), columnShown, 10));
+    const Vector2 step = GetWorldToScreen(Vector3{-7.0f, 3.0f, 0.0f}, cameraRig.camera);
+    EXPECT_TRUE(Near(gifColor(int(step.x) / scale, int(step.y) / scale),
+                     GetImageColor(shown, int(step.x), int(step.y)), 10));
     EXPECT_TRUE(LitLike(columnShown, TOWER_COLOR));
 
     DGifCloseFile(gif, &error);

@@ -43,7 +43,10 @@ void main()
     vec4 local = instanceTransform*vec4(vertexPosition, 1.0);
     vec3 position = vec3(matModel*local);
     vec3 normal = normalize(vec3(matNormal*(instanceTransform*vec4(vertexNormal, 0.0))));
-    vec3 viewDir = normalize(viewPos - position);
+    // The eye is far from every model: one view direction per model, taken at its origin,
+    // keeps the highlight from smearing across the large flat faces of the field
+    vec3 origin = vec3(matModel*instanceTransform[3]);
+    vec3 viewDir = normalize(viewPos - origin);
     vec3 diffuse = vec3(0.0);
     vec3 specular = vec3(0.0);
 
@@ -58,11 +61,12 @@ void main()
         float facing = max(dot(normal, toLight), 0.0);
         diffuse += lights[i].color.rgb*facing;
 
-        // A faint highlight where the light glances toward the eye (shows on the round shots)
+        // A faint highlight where the light glances toward the eye, on the round shots and
+        // the column; flat faces get at most a trace of it, evenly
         if (facing > 0.0)
         {
             vec3 halfway = normalize(toLight + viewDir);
-            specular += lights[i].color.rgb*0.15*pow(max(dot(normal, halfway), 0.0), 128.0);
+            specular += lights[i].color.rgb*0.12*pow(max(dot(normal, halfway), 0.0), 64.0);
         }
     }
 
