@@ -1,18 +1,28 @@
-// Full-frame drawing time at capacity: 1000 enemies of all kinds and 1000 projectiles,
-// drawn through the real window and the lighting shader, at two window sizes.
-// Run on a display (Xvfb is fine): prints milliseconds per frame and the 3D scene's share.
+// Full-frame drawing time: the 3D scene through the lighting shader plus the interface, in a
+// real window (Xvfb is fine), at capacity (1000 enemies of all kinds, 1000 projectiles) at
+// two window sizes, and the cost of a running GIF recording on a typical frame.
+// Prints the median milliseconds per frame and the 3D scene's share of it.
+//
+//   KORVENDAL_BENCH_COUNT=n   enemies and projectiles in the capacity runs (default 1000)
+//   KORVENDAL_BENCH_SHOT=file save one frame of a busy field with the interface (PNG)
 #include "../tests/window/busy_scene.h"
 #include "core/game_state.h"
+#include "core/program.h"
+#include "interface/interface.h"
 #include "presentation/camera_rig.h"
 #include "presentation/lighting.h"
 #include "presentation/scene_models.h"
 #include "presentation/scene_render.h"
+#include "presentation/screen_recorder.h"
 
 #include <GL/gl.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
@@ -30,19 +40,39 @@ double Median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-void MeasureSize(int width, int height)
+void ResizeWindow(int width, int height)
 {
     SetWindowSize(width, height);
     SetWindowPosition(0, 0);
+    monitorWidth = width; // the interface anchors on these
+    monitorHeight = height;
     // Let the resize reach the framebuffer before timing
     for (int i = 0; i < 3; i++) {
         BeginDrawing();
         ClearBackground(BACKGROUND_COLOR);
         EndDrawing();
     }
+}
 
-    std::vector<double> frameMs, sceneMs;
+struct FrameTimes {
+    double frame;
+    double scene;
+    double cpu; // processor time of all the process's threads per frame: steadier on a busy machine
+};
+
+double ProcessCpuMilliseconds()
+{
+    timespec t = {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+// The frame loop's drawing, as main runs it, timed
+FrameTimes MeasureFrames()
+{
+    std::vector<double> frameMs, sceneMs, cpuMs;
     for (int frame = 0; frame < WARM_UP_FRAMES + FRAMES; frame++) {
+        const double cpuStart = ProcessCpuMilliseconds();
         const Clock::time_point start = Clock::now();
         UpdateCameraRig(0.0f);
         BeginDrawing();
@@ -52,20 +82,48 @@ void MeasureSize(int width, int height)
         EndMode3D();
         glFinish(); // the software renderer works lazily: count its work in the scene
         const Clock::time_point sceneEnd = Clock::now();
-        DrawFPS(10, 10);
+        DrawInterface();
+        UpdateScreenRecording();
         EndDrawing();
+        glFinish();
         const Clock::time_point end = Clock::now();
         if (frame >= WARM_UP_FRAMES) {
             frameMs.push_back(Milliseconds(end - start));
             sceneMs.push_back(Milliseconds(sceneEnd - start));
+            cpuMs.push_back(ProcessCpuMilliseconds() - cpuStart);
         }
     }
-    const double frame = Median(frameMs);
-    const double scene = Median(sceneMs);
-    std::printf("%4d x %4d: %7.2f ms per frame (median of %d), 3D scene %7.2f ms = %3.0f %%, "
-                "window %d x %d\n",
-                width, height, frame, FRAMES, scene, 100.0 * scene / frame, GetScreenWidth(),
-                GetScreenHeight());
+    return FrameTimes{Median(frameMs), Median(sceneMs), Median(cpuMs)};
+}
+
+void ReportCapacity(int width, int height)
+{
+    ResizeWindow(width, height);
+    const FrameTimes t = MeasureFrames();
+    std::printf("capacity %4d x %4d: %7.2f ms per frame (median of %d), 3D scene %7.2f ms = %3.0f %%, "
+                "processor time %7.2f ms\n",
+                width, height, t.frame, FRAMES, t.scene, 100.0 * t.scene / t.frame, t.cpu);
+}
+
+void ReportRecording(int width, int height)
+{
+    ResizeWindow(width, height);
+    FillBusyScene(60, 20);
+    const FrameTimes plain = MeasureFrames();
+
+    const std::filesystem::path home = std::filesystem::current_path();
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "korvendal-bench-gif";
+    std::filesystem::create_directories(folder);
+    std::filesystem::current_path(folder);
+    ToggleScreenRecording();
+    const FrameTimes recorded = MeasureFrames();
+    ToggleScreenRecording();
+    std::filesystem::current_path(home);
+    std::filesystem::remove_all(folder);
+
+    std::printf("typical  %4d x %4d (60 enemies, 20 projectiles): %6.2f ms per frame (processor %6.2f ms), "
+                "%6.2f ms while recording a GIF (processor %6.2f ms)\n",
+                width, height, plain.frame, plain.cpu, recorded.frame, recorded.cpu);
 }
 
 } // namespace
@@ -76,6 +134,7 @@ int main()
     InitWindow(1280, 720, "Korvendal render bench");
     SetWindowState(FLAG_WINDOW_UNDECORATED);
     InitGame();
+    LoadInterfaceStyle();
     InitCameraRig();
     BuildSceneryModels();
     lightingShader = LoadLightingShader();
@@ -83,24 +142,35 @@ int main()
     mainLight =
         AddSceneLight(0, Vector3{0.0f, 0.0f, 0.0f}, Vector3{-0.2f, -0.6f, 0.1f}, WHITE, lightingShader);
     UploadSceneLight(lightingShader, mainLight);
-    // The table sizes can be lowered for comparisons: KORVENDAL_BENCH_COUNT=0 draws the bare field
-    const char *count = std::getenv("KORVENDAL_BENCH_COUNT");
-    const int actors = count ? std::clamp(std::atoi(count), 0, MAX_ENEMIES) : MAX_ENEMIES;
-    FillBusyScene(actors, actors);
-
-    std::printf("%d enemies, %d projectiles, no frame cap\n", game.enemies.count, game.projectiles.count);
-    MeasureSize(1280, 720);
-    MeasureSize(1920, 1080);
 
     if (const char *shot = std::getenv("KORVENDAL_BENCH_SHOT")) {
+        ResizeWindow(1920, 1080);
+        FillBusyScene(90, 40);
+        game.money = 1240;
+        game.score = 213;
+        game.towerHealth = 14;
+        game.level = 14;
         BeginDrawing();
         ClearBackground(BACKGROUND_COLOR);
         BeginMode3D(cameraRig.camera);
         DrawScene();
         EndMode3D();
+        DrawInterface();
         EndDrawing();
-        TakeScreenshot(shot);
+        TakeScreenshot(shot); // of the frame just presented
+        CloseWindow();
+        return 0;
     }
+
+    // The table sizes can be lowered for comparisons: KORVENDAL_BENCH_COUNT=0 draws the bare field
+    const char *count = std::getenv("KORVENDAL_BENCH_COUNT");
+    const int actors = count ? std::clamp(std::atoi(count), 0, MAX_ENEMIES) : MAX_ENEMIES;
+    FillBusyScene(actors, actors);
+    std::printf("%d enemies, %d projectiles, no frame cap, %s\n", game.enemies.count, game.projectiles.count,
+                glGetString(GL_RENDERER));
+    ReportCapacity(1280, 720);
+    ReportCapacity(1920, 1080);
+    ReportRecording(1920, 1080);
     CloseWindow();
     return 0;
 }

@@ -38,14 +38,18 @@ inline void FillBusyScene(int enemyCount, int projectileCount)
         e.model[i] = &sceneModels.enemyModels[kind];
     }
 
+    // Projectiles on their arcs from the top of the tower toward enemies, heading along the arc
     ProjectileTable &p = game.projectiles;
     p.count = projectileCount;
     for (int j = 0; j < projectileCount; j++) {
-        const Vector3 ground = PointOnSquare(game.ringSize[j % 3] * 0.8f, 0.0f, j * 0.618034f);
-        const float share = static_cast<float>((j * 7) % 10) / 10.0f; // part of the way out
-        p.position[j] = Vector3{ground.x * share, 10.0f - 6.0f * share + 2.0f * std::sin(share * 3.1416f),
-                                ground.z * share};
-        p.heading[j] = Vector3{ground.x, -4.0f, ground.z};
+        const Vector3 from = game.towerPosition;
+        const Vector3 to = enemyCount > 0 ? e.position[(j * 7) % enemyCount] : Vector3{8.0f, 1.0f, 8.0f};
+        const float s = 0.1f + 0.8f * static_cast<float>((j * 37) % 100) / 100.0f; // share of the way
+        const float lift = 3.0f * std::sin(s * 3.14159f);
+        p.position[j] = Vector3{from.x + (to.x - from.x) * s, from.y + (to.y - from.y) * s + lift,
+                                from.z + (to.z - from.z) * s};
+        p.heading[j] =
+            Vector3{to.x - from.x, to.y - from.y + 3.0f * 3.14159f * std::cos(s * 3.14159f), to.z - from.z};
         p.model[j] = (j % 5 == 0) ? &sceneModels.splashShot : &sceneModels.singleShot;
     }
 }

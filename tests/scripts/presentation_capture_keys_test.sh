@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# The capture keys on the real game: F12 saves a screenshot only, Ctrl+F12 starts and stops a
+# GIF recording only; both land in the working directory. Needs a display (Xvfb) and xdotool.
+set -euo pipefail
+game=$(realpath "$1")
+root=$(pwd)
+
+work=$(mktemp -d)
+pid=
+finish() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap finish EXIT
+ln -s "$root/assets" "$work/assets"
+cd "$work"
+
+fail() { echo "FAIL: $*" >&2; echo "--- game log" >&2; tail -n 20 game.log >&2 || true; exit 1; }
+
+# Wait up to $1 seconds for a command to succeed
+wait_for() {
+  local seconds=$1
+  shift
+  for _ in $(seq 1 $((seconds * 10))); do
+    "$@" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# Press and release in separate steps, so the press outlasts a frame as a player's does
+press() {
+  xdotool keydown "$1"
+  sleep 0.2
+  xdotool keyup "$1"
+}
+
+"$game" >game.log 2>&1 &
+pid=$!
+wait_for 60 xdotool search --name '^Korvendal$' >/dev/null || fail "no game window"
+window=$(xdotool search --name '^Korvendal$' | head -n 1)
+xdotool windowactivate "$window" >/dev/null 2>&1 || true
+xdotool mousemove 400 400
+sleep 2
+
+# F12: one screenshot, no recording
+press F12
+wait_for 20 test -s screenshot000.png || fail "F12 saved no screenshot"
+sleep 1
+[ -z "$(ls screenrec*.gif 2>/dev/null)" ] || fail "F12 started a recording"
+
+# Ctrl+F12 twice: one GIF, no second screenshot
+press ctrl+F12
+wait_for 20 grep -q 'Start animated GIF recording' game.log || fail "Ctrl+F12 started no recording"
+sleep 3
+press ctrl+F12
+wait_for 30 grep -q 'Finish animated GIF recording' game.log || fail "second Ctrl+F12 did not stop the recording"
+[ ! -e screenshot001.png ] || fail "Ctrl+F12 also saved a screenshot"
+[ -e screenrec000.gif ] || fail "no screenrec000.gif"
+
+# The GIF opens and has several frames at most 960 pixels wide
+frames=$(identify -format '%w %h\n' screenrec000.gif) || fail "the GIF does not open"
+count=$(echo "$frames" | wc -l)
+width=$(echo "$frames" | head -n 1 | cut -d' ' -f1)
+[ "$count" -ge 3 ] || fail "only $count GIF frames"
+[ "$width" -le 960 ] && [ "$width" -ge 160 ] || fail "GIF width $width"
+
+# Escape closes the game
+press Escape
+wait_for 30 bash -c "! kill -0 $pid 2>/dev/null" || fail "Escape did not close the game"
+pid=
+echo "capture keys: screenshot and $count-frame GIF of width $width"
