@@ -333,6 +333,34 @@ TEST_F(SceneTest, ColumnStandsOnTheTopStepWithTheTowerSize)
     EXPECT_EQ(sceneModels.splashShot.materials[0].shader.id, lightingShader.id);
 }
 
+TEST_F(SceneTest, OrientedModelsTakeTheTintForOneDrawAndSurviveStraightDownHeadings)
+{
+    const Vector3 shot = {5.0f, 8.0f, -5.0f};
+    const Vector3 falling = {-5.0f, 8.0f, -5.0f};
+    UpdateCameraRig(0.0f);
+    BeginDrawing();
+    ClearBackground(BACKGROUND_COLOR);
+    BeginMode3D(cameraRig.camera);
+    DrawScene();
+    DrawOrientedModel(sceneModels.singleShot, shot, Vector3{1, 1, 1}, Vector3{3, 3, 3},
+                      Color{255, 0, 0, 255});
+    // Straight down and zero headings have no look-at rotation: drawn unturned, not lost
+    DrawOrientedModel(sceneModels.splashShot, falling, Vector3{0, -1, 0}, Vector3{1, 1, 1}, WHITE);
+    DrawOrientedModel(sceneModels.splashShot, Vector3{0, 12, -6}, Vector3{0, 0, 0}, Vector3{1, 1, 1}, WHITE);
+    EndMode3D();
+    rlDrawRenderBatchActive();
+    Image image = LoadImageFromScreen();
+    EndDrawing();
+
+    const Color tinted = PixelAt(image, shot);
+    EXPECT_GT(tinted.r, 150);
+    EXPECT_LT(tinted.g, 40); // white shot times red tint
+    EXPECT_TRUE(Near(sceneModels.singleShot.materials[0].maps[MATERIAL_MAP_DIFFUSE].color, WHITE, 0));
+    EXPECT_TRUE(Near(PixelAt(image, falling), SPLASH_SHOT_COLOR, 12));
+    EXPECT_TRUE(Near(PixelAt(image, Vector3{0, 12, -6}), SPLASH_SHOT_COLOR, 12));
+    UnloadImage(image);
+}
+
 TEST_F(SceneTest, RecordingWritesAGifOfWhatIsShown)
 {
     const std::filesystem::path home = std::filesystem::current_path();
