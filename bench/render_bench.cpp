@@ -100,9 +100,10 @@ void ReportCapacity(int width, int height)
 {
     ResizeWindow(width, height);
     const FrameTimes t = MeasureFrames();
-    std::printf("capacity %4d x %4d: %7.2f ms per frame (median of %d), 3D scene %7.2f ms = %3.0f %%, "
+    std::printf("capacity %4d x %4d, %-11s: %7.2f ms per frame (median of %d), 3D scene %7.2f ms = %3.0f %%, "
                 "processor time %7.2f ms\n",
-                width, height, t.frame, FRAMES, t.scene, 100.0 * t.scene / t.frame, t.cpu);
+                width, height, sceneInstancing ? "instanced" : "one by one", t.frame, FRAMES, t.scene,
+                100.0 * t.scene / t.frame, t.cpu);
 }
 
 void ReportRecording(int width, int height)
@@ -170,6 +171,9 @@ int main()
                 glGetString(GL_RENDERER));
     ReportCapacity(1280, 720);
     ReportCapacity(1920, 1080);
+    sceneInstancing = false; // the same picture with one draw per actor, for comparison
+    ReportCapacity(1280, 720);
+    sceneInstancing = true;
     ReportRecording(1920, 1080);
     CloseWindow();
     return 0;
