@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# Prints the game's measured figures in one run: the enemy, projectile and targeting
+# benchmarks, the simulation cost of a frame at capacity, the drawing cost at capacity at
+# two window sizes with peak memory, and the time from process start to the first frame.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+
+bash scripts/setup.sh
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVENDAL_TESTS=OFF >/dev/null
+cmake --build build/release -j"$(nproc)" >/dev/null
+source scripts/xvfb.sh
+
+echo "== machine: $(nproc) cores, $(awk '/MemTotal/{printf "%.0f GiB", $2/1048576}' /proc/meminfo)"
+for bench in build/release/bench/*_bench; do
+  case $(basename "$bench") in render_bench) continue ;; esac
+  echo "== $(basename "$bench")"
+  "$bench" --benchmark_min_time=1 2>/dev/null | grep -E '^(BM_|-|Benchmark)' || "$bench"
+done
+
+start_virtual_display 1920x1080
+echo "== renderer: $(glxinfo -B 2>/dev/null | awk -F': ' '/OpenGL renderer/{print $2}')"
+if [ -x build/release/bench/render_bench ]; then
+  echo "== render_bench"
+  build/release/bench/render_bench
+fi
+
+echo "== start-up: process start to the first frame on screen (median of 5)"
+times=()
+for _ in 1 2 3 4 5; do
+  start=$(date +%s%N)
+  build/release/korvendal >/dev/null 2>&1 &
+  pid=$!
+  while :; do
+    if win=$(xdotool search --pid "$pid" --name '^Korvendal$' 2>/dev/null | head -n 1) && [ -n "$win" ]; then
+      colour=$(import -window root -crop 1x1+5+1070 -depth 8 txt:- 2>/dev/null | tail -n 1 || true)
+      [[ "$colour" == *"(124,218,166)"* ]] && break
+    fi
+    sleep 0.01
+  done
+  times+=($(( ($(date +%s%N) - start) / 1000000 )))
+  kill "$pid"; wait "$pid" 2>/dev/null || true
+done
+printf '%s\n' "${times[@]}" | sort -n | sed -n 3p | sed 's/^/start-up ms: /'

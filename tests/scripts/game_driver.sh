@@ -1,0 +1,94 @@
+# Sourced by the scripted tests: start the real game binary and drive it as a player does,
+# with xdotool for the pointer and keys, ImageMagick for screenshots and tesseract for text.
+# Needs DISPLAY (the test script provides a virtual display).
+
+GAME_PID=""
+GAME_WINDOW=""
+GAME_LOG=""
+SHOT_DIR=${SHOT_DIR:-$(mktemp -d)}
+
+# start_game BINARY [WORKDIR]: runs the game from WORKDIR (the project root by default)
+start_game() {
+  local binary=$1 workdir=${2:-$PWD}
+  GAME_LOG="$SHOT_DIR/game-$RANDOM.log"
+  (cd "$workdir" && exec "$binary") >"$GAME_LOG" 2>&1 &
+  GAME_PID=$!
+  GAME_WINDOW=""
+  for _ in $(seq 1 300); do
+    GAME_WINDOW=$(xdotool search --pid "$GAME_PID" --name '^Korvendal$' 2>/dev/null | head -n 1 || true)
+    [ -n "$GAME_WINDOW" ] && break
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$GAME_WINDOW" ] || { echo "the game window did not appear"; cat "$GAME_LOG"; return 1; }
+  sleep 1.5  # the window is resized to the monitor and the first frames are drawn
+}
+
+# wait_game_exit SECONDS: waits for the game to end; prints and returns its exit status
+wait_game_exit() {
+  local limit=$1 status
+  for _ in $(seq 1 $((limit * 10))); do
+    kill -0 "$GAME_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  if kill -0 "$GAME_PID" 2>/dev/null; then
+    kill -9 "$GAME_PID" 2>/dev/null
+    echo "the game did not end within ${limit}s"
+    return 124
+  fi
+  wait "$GAME_PID" && status=0 || status=$?
+  return "$status"
+}
+
+# The game's own way out: closing the window with Escape
+close_game() { xdotool key --clearmodifiers Escape >/dev/null 2>&1 || true; }
+
+# press X Y: a left click held for a few frames (raylib samples the button once a frame)
+press() {
+  xdotool mousemove "$1" "$2"
+  sleep 0.05
+  xdotool mousedown 1
+  sleep 0.12
+  xdotool mouseup 1
+  sleep 0.15
+}
+
+# hold_key KEY SECONDS
+hold_key() {
+  xdotool keydown "$1"
+  sleep "$2"
+  xdotool keyup "$1"
+}
+
+# shot NAME: saves the screen as $SHOT_DIR/NAME.png and prints the path
+shot() {
+  local file="$SHOT_DIR/$1.png"
+  import -window root "$file"
+  echo "$file"
+}
+
+# pixel FILE X Y: prints "r g b" of one pixel
+pixel() {
+  convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)] %[fx:int(255*p{'"$2,$3"'}.g)] %[fx:int(255*p{'"$2,$3"'}.b)]' info:
+}
+
+# ocr FILE X Y W H: prints the text in a region, enlarged and thresholded for tesseract
+ocr() {
+  local file=$1 out="$SHOT_DIR/ocr-$RANDOM.png"
+  convert "$file" -crop "$4x$5+$2+$3" +repage -colorspace gray -resize 300% \
+    -threshold 45% "$out"
+  tesseract "$out" - --psm 6 2>/dev/null | tr -s ' \n' ' '
+}
+
+# sanitizer_report: non-empty when the game's log holds a sanitizer finding
+sanitizer_report() {
+  grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|Undefined)' "$GAME_LOG" || true
+}
+
+# fail MESSAGE: ends the test, leaving the screenshots for inspection
+fail() {
+  echo "FAIL: $*"
+  echo "screenshots and logs in $SHOT_DIR"
+  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+  exit 1
+}

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# Plays the real game end to end as a person would: every panel, purchases, both target
+# priorities, the camera, the fall of the tower, Restart, and Exit after the next fall.
+# Judges only what the screen shows. Argument: the game binary. Run from the project root.
+set -uo pipefail
+binary=$1
+source "$(dirname "$0")/game_driver.sh"
+echo "screenshots in $SHOT_DIR"
+
+# Layout anchors on the virtual 1920 x 1080 monitor
+W=$(xdpyinfo | awk '/dimensions:/{split($2,a,"x"); print a[1]}')
+H=$(xdpyinfo | awk '/dimensions:/{split($2,a,"x"); print a[2]}')
+hud() { ocr "$1" $((W - 255)) 40 250 135; }
+status_is() { # screenshot money score health level
+  local text
+  text=$(hud "$1")
+  [[ "$text" == *"Money: $2"* && "$text" == *"Score: $3"* && "$text" == *"health: $4"* &&
+     "$text" == *"Level: $5"* ]] || { echo "status lines read: $text"; return 1; }
+}
+game_over_text() { ocr "$1" $((W / 2 - 205)) $((H / 4 + 45)) 480 36; }
+
+wait_for_game_over() { # seconds
+  local i f text
+  for i in $(seq 1 "$1"); do
+    sleep 1
+    f=$(shot "wait-$i")
+    text=$(game_over_text "$f")
+    [[ "$text" == *"Game over, score:"* ]] && { echo "$text"; return 0; }
+    kill -0 "$GAME_PID" 2>/dev/null || return 1
+  done
+  return 1
+}
+
+start_game "$binary" || fail "game did not start"
+f=$(shot start)
+status_is "$f" 100 0 20 10 || fail "new-game status lines"
+read -r r g b <<<"$(pixel "$f" 5 $((H - 5)))"
+[ "$r$g$b" = "124218166" ] || fail "background colour in the bottom left corner is $r $g $b"
+
+# Upgrades panel: prices of a new game, then a damage purchase
+press 215 100
+f=$(shot upgrades)
+text=$(ocr "$f" 75 175 580 150)
+[[ "$text" == *"Damage cost: 10"* && "$text" == *"Unlock cost: 170"* &&
+   "$text" == *"projectiles cost: 150"* ]] || fail "upgrade prices read: $text"
+press 215 200
+f=$(shot bought-damage)
+status_is "$f" 90 0 20 10 || fail "money after buying damage"
+text=$(ocr "$f" 75 175 580 150)
+[[ "$text" == *"Attack speed cost: 20"* && "$text" == *"projectiles cost: 180"* ]] ||
+  fail "prices after one purchase read: $text"
+press 215 250   # attack speed for 20
+f=$(shot bought-speed)
+status_is "$f" 70 0 20 10 || fail "money after buying attack speed"
+
+# Statistics panel shows what was bought
+press 195 370
+f=$(shot stats)
+text=$(ocr "$f" 75 395 400 110)
+[[ "$text" == *"Damage: 2"* && "$text" == *"Projectile count: 1"* ]] || fail "stats read: $text"
+
+# Target priorities: open each drop-down and choose an item with a second press
+press $((W - 135)) 320
+press $((W - 135)) 400          # single-target list opens below its box
+f=$(shot single-list-open)
+press $((W - 135)) 484          # second item below the box
+press $((W - 385)) 400          # splash list
+press $((W - 385)) 526          # third item
+f=$(shot priorities)
+text=$(ocr "$f" $((W - 505)) 380 490 44)
+[[ "$text" == *"Lowest health"* && "$text" == *"Highest health"* ]] ||
+  fail "chosen priorities read: $text"
+
+# Camera: W, A, S, D and the wheel all change the view of the field
+before=$(shot camera-before)
+for key in w a s d; do hold_key "$key" 0.4; done
+xdotool mousemove $((W / 2)) $((H / 2)) click 4 click 4
+sleep 1
+after=$(shot camera-after)
+diff=$(compare -metric AE -crop 900x500+500+400 "$before" "$after" null: 2>&1 || true)
+[ "${diff%% *}" -gt 1000 ] 2>/dev/null || fail "the view did not move (changed pixels: $diff)"
+
+# Close the panels again so the field is clear, then let the tower fall
+press 215 100
+press 195 370
+press $((W - 135)) 320
+text=$(wait_for_game_over 900) || fail "the tower did not fall"
+echo "first game: $text"
+
+# Restart: the status lines of a new game
+press $((W / 2 - 85)) $((H / 4 + 170))
+sleep 0.5
+f=$(shot restarted)
+status_is "$f" 100 0 20 10 || fail "status lines after Restart"
+
+# Exit from the next game-over screen ends the program with status 0
+text=$(wait_for_game_over 900) || fail "the tower did not fall in the second game"
+echo "second game: $text"
+press $((W / 2 - 85)) $((H / 4 + 270))
+wait_game_exit 20
+status=$?
+[ "$status" -eq 0 ] || fail "exit status $status"
+report=$(sanitizer_report)
+[ -z "$report" ] || fail "sanitizer: $report"
+echo "PASS: played two games to the end and left through Exit"
