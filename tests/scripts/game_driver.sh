@@ -72,13 +72,25 @@ pixel() {
   convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)] %[fx:int(255*p{'"$2,$3"'}.g)] %[fx:int(255*p{'"$2,$3"'}.b)]' info:
 }
 
-# ocr FILE X Y W H: prints the text in a region, enlarged and thresholded for tesseract
+# ocr FILE X Y W H [light] [line]: prints the text in a region. The pixel font is enlarged
+# without smoothing and then blurred, which tesseract reads best. "light": light text on a
+# dark ground; "line": the region holds one line of text.
 ocr() {
-  local file=$1 out="$SHOT_DIR/ocr-$RANDOM.png"
-  convert "$file" -crop "$4x$5+$2+$3" +repage -colorspace gray -resize 300% \
-    -threshold 45% "$out"
-  tesseract "$out" - --psm 6 2>/dev/null | tr -s ' \n' ' '
+  local file=$1 out="$SHOT_DIR/ocr-$RANDOM.png" negate=() psm=6 option
+  for option in "${@:6}"; do
+    case $option in light) negate=(-negate) ;; line) psm=7 ;; esac
+  done
+  convert "$file" -crop "$4x$5+$2+$3" +repage -colorspace gray "${negate[@]}" -filter point \
+    -resize 600% -blur 0x4 -bordercolor white -border 30 "$out"
+  # The default font's 0 and 1 pass for O and | or l: read them as digits where a number
+  # stands, next to a digit or right after a colon
+  tesseract "$out" - --psm "$psm" 2>/dev/null | tr -s ' \n' ' ' |
+    sed -E ':a; s/([0-9])[Oo]/\10/g; s/[Oo]([0-9])/0\1/g; ta' |
+    sed -E ':b; s/(: [0-9]*)[|Il]/\11/; tb'
 }
+
+# button_text FILE X Y W H: the label of the button with these bounds
+button_text() { ocr "$1" $(($2 + 4)) $(($3 + 4)) $(($4 - 8)) $(($5 - 8)) light line; }
 
 # sanitizer_report: non-empty when the game's log holds a sanitizer finding
 sanitizer_report() {
