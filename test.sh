@@ -10,7 +10,7 @@ bash scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build/release -j"$(nproc)"
 
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=Debug -DKORVENDAL_SANITIZE=ON \
+cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVENDAL_SANITIZE=ON \
   -DKORVENDAL_BENCHMARKS=OFF >/dev/null
 cmake --build build/sanitize -j"$(nproc)"
 

@@ -11,7 +11,14 @@ SHOT_DIR=${SHOT_DIR:-$(mktemp -d)}
 start_game() {
   local binary=$1 workdir=${2:-$PWD}
   GAME_LOG="$SHOT_DIR/game-$RANDOM.log"
-  (cd "$workdir" && exec "$binary") >"$GAME_LOG" 2>&1 &
+  if [ -n "${KORVENDAL_TEST_PRELOAD:-}" ]; then
+    # A sanitizer build: keep the driver libraries loaded so their leaks stay attributable
+    (cd "$workdir" && LD_PRELOAD="$KORVENDAL_TEST_PRELOAD" \
+      ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" exec "$binary") \
+      >"$GAME_LOG" 2>&1 &
+  else
+    (cd "$workdir" && exec "$binary") >"$GAME_LOG" 2>&1 &
+  fi
   GAME_PID=$!
   GAME_WINDOW=""
   for _ in $(seq 1 300); do

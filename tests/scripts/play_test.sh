@@ -30,14 +30,25 @@ status_is() {
 }
 game_over_text() { ocr "$1" $((W / 2 - 205)) $((H / 4 + 45)) 480 36 line; }
 
+# The status column disappears when the game-over screen comes up: a cheap test of a
+# small strip, so that polling does not take the game's processor time
+hud_gone() {
+  local dark
+  dark=$(import -window root -crop "250x100+$((W - 255))+45" -colorspace gray -threshold 25% \
+    -negate -format '%[fx:mean]' info: 2>/dev/null) || return 1
+  awk -v d="$dark" 'BEGIN { exit !(d < 0.005) }'
+}
+
 wait_for_game_over() { # seconds
   local i f text
-  for i in $(seq 1 "$1"); do
-    sleep 1
-    f=$(shot "wait-$i")
+  for i in $(seq 1 $(($1 / 2))); do
+    sleep 2
+    kill -0 "$GAME_PID" 2>/dev/null || return 1
+    hud_gone || continue
+    sleep 0.5
+    f=$(shot "game-over-$i")
     text=$(game_over_text "$f")
     [[ "$text" == *"Game over"*"score"* ]] && { echo "$text"; return 0; }
-    kill -0 "$GAME_PID" 2>/dev/null || return 1
   done
   return 1
 }

@@ -13,7 +13,8 @@
 #include "interface/interface.h"
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/allocator_interface.h>
+// The sanitizer's own allocator keeps the count (its header does not ship with GCC)
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 static size_t HeapInUse() { return __sanitizer_get_current_allocated_bytes(); }
 #else
 static size_t HeapInUse() { return mallinfo2().uordblks; }
