@@ -55,13 +55,14 @@ static void DrawScenery()
 {
     const SceneModels &m = sceneModels;
     DrawModel(m.ground, Vector3{0.0f, 0.0f, 0.0f}, 1.0f, WHITE);
-    DrawModel(m.borderAlongZ, Vector3{-13.0f, 1.5f, 0.0f}, 1.0f, WHITE);
-    DrawModel(m.borderAlongZ, Vector3{13.0f, 1.5f, 0.0f}, 1.0f, WHITE);
-    DrawModel(m.borderAlongX, Vector3{0.0f, 1.5f, 13.0f}, 1.0f, WHITE);
-    DrawModel(m.borderAlongX, Vector3{0.0f, 1.5f, -13.0f}, 1.0f, WHITE);
-    DrawModel(m.tier1, Vector3{0.0f, 1.5f, 0.0f}, 1.0f, WHITE);
-    DrawModel(m.tier2, Vector3{0.0f, 2.5f, 0.0f}, 1.0f, WHITE);
-    DrawModel(m.tier3, Vector3{0.0f, 3.5f, 0.0f}, 1.0f, WHITE);
+    // Placement heights come from the start-up tables
+    DrawModel(m.borderAlongZ, Vector3{-13.0f, game.borderHeight, 0.0f}, 1.0f, WHITE);
+    DrawModel(m.borderAlongZ, Vector3{13.0f, game.borderHeight, 0.0f}, 1.0f, WHITE);
+    DrawModel(m.borderAlongX, Vector3{0.0f, game.borderHeight, 13.0f}, 1.0f, WHITE);
+    DrawModel(m.borderAlongX, Vector3{0.0f, game.borderHeight, -13.0f}, 1.0f, WHITE);
+    DrawModel(m.tier1, Vector3{0.0f, game.tierHeight[0], 0.0f}, 1.0f, WHITE);
+    DrawModel(m.tier2, Vector3{0.0f, game.tierHeight[1], 0.0f}, 1.0f, WHITE);
+    DrawModel(m.tier3, Vector3{0.0f, game.tierHeight[2], 0.0f}, 1.0f, WHITE);
 }
 
 static Vector3 EnemyBodyPosition(Vector3 foot) { return Vector3{foot.x, foot.y + ENEMY_BODY_RISE, foot.z}; }

@@ -81,11 +81,15 @@ pixel() {
 
 # ocr FILE X Y W H [light] [line]: prints the text in a region. The pixel font is enlarged
 # without smoothing and then blurred, which tesseract reads best. "light": light text on a
-# dark ground; "line": the region holds one line of text.
+# dark ground; "dark": only black text counts; "line": the region holds one line of text.
 ocr() {
   local file=$1 out="$SHOT_DIR/ocr-$RANDOM.png" negate=() psm=6 option
   for option in "${@:6}"; do
-    case $option in light) negate=(-negate) ;; line) psm=7 ;; esac
+    case $option in
+      light) negate=(-negate) ;;
+      dark) negate=(-threshold 10%) ;;  # pure black text over a busy scene
+      line) psm=7 ;;
+    esac
   done
   convert "$file" -crop "$4x$5+$2+$3" +repage -colorspace gray "${negate[@]}" -filter point \
     -resize 600% -blur 0x4 -bordercolor white -border 30 "$out"

@@ -42,7 +42,7 @@ sleep 1
 if kill -0 "$GAME_PID" 2>/dev/null; then
   f=$(shot after-abuse)
   text=$(ocr "$f" $((W - 255)) 40 250 135)
-  over=$(ocr "$f" $((W / 2 - 205)) $((H / 4 + 45)) 480 36 line)
+  over=$(ocr "$f" $((W / 2 - 205)) $((H / 4 + 45)) 480 36 dark line)
   [[ "$text" == *"Money:"*"Score:"*"health:"*"Level:"* || "$over" == *"Game over"* ]] ||
     fail "status lines unreadable after the abuse: '$text' / '$over'"
   close_game

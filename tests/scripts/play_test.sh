@@ -28,14 +28,14 @@ status_is() {
     [[ "$4" == - || "$text" == *"health: $4 "* ]] && [[ "$5" == - || "$text" == *"Level: $5 "* ]] ||
     { echo "status lines read: $text"; return 1; }
 }
-game_over_text() { ocr "$1" $((W / 2 - 205)) $((H / 4 + 45)) 480 36 line; }
+game_over_text() { ocr "$1" $((W / 2 - 205)) $((H / 4 + 45)) 480 36 dark line; }
 
 # The status column disappears when the game-over screen comes up: a cheap test of a
 # small strip, so that polling does not take the game's processor time
 hud_gone() {
   local dark
-  dark=$(import -window root -crop "250x100+$((W - 255))+45" -colorspace gray -threshold 25% \
-    -negate -format '%[fx:mean]' info: 2>/dev/null) || return 1
+  dark=$(import -window root -crop "250x100+$((W - 255))+45" png:- 2>/dev/null |
+    convert - -colorspace gray -threshold 25% -negate -format '%[fx:mean]' info:) || return 1
   awk -v d="$dark" 'BEGIN { exit !(d < 0.005) }'
 }
 
