@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <time.h>
@@ -129,6 +130,18 @@ void ReportRecording(int width, int height)
 
 } // namespace
 
+// Peak resident set of the whole process: a game at capacity with its window, models and shader
+static void ReportPeakMemory()
+{
+    FILE *status = std::fopen("/proc/self/status", "r");
+    if (status == nullptr) return;
+    char line[256];
+    while (std::fgets(line, sizeof line, status) != nullptr)
+        if (std::strncmp(line, "VmHWM:", 6) == 0)
+            std::printf("peak resident memory at capacity: %s", line + 6);
+    std::fclose(status);
+}
+
 int main()
 {
     SetTraceLogLevel(LOG_WARNING);
@@ -175,6 +188,7 @@ int main()
     ReportCapacity(1280, 720);
     sceneInstancing = true;
     ReportRecording(1920, 1080);
+    ReportPeakMemory();
     CloseWindow();
     return 0;
 }
