@@ -22,7 +22,8 @@ start_virtual_display 1920x1080
 echo "== renderer: $(glxinfo -B 2>/dev/null | awk -F': ' '/OpenGL renderer/{print $2}')"
 if [ -x build/release/bench/render_bench ]; then
   echo "== render_bench"
-  build/release/bench/render_bench
+  # No audio device here: keep raylib's sound warnings out of the figures
+  build/release/bench/render_bench 2>&1 | grep -v -E '^WARNING: (SOUND|AUDIO)'
 fi
 
 echo "== start-up: process start to the first frame on screen (median of 5)"
