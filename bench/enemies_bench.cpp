@@ -2,6 +2,7 @@
 // pass) with a full table of 1000 enemies, and of crowding alone against a plain pair loop
 #include "core/game_state.h"
 #include "enemies/enemies.h"
+#include "../tests/support/reference_crowding.h"
 #include "raymath.h"
 
 #include <benchmark/benchmark.h>
@@ -54,41 +55,6 @@ void EnemyUpdate()
     ProcessKillQueue();
 }
 
-// The pair loop exactly as the rules read, for comparison
-void PlainCrowding()
-{
-    EnemyTable &e = game.enemies;
-    for (int i = 0; i < e.count; i++) {
-        for (int j = 0; j < e.count; j++) {
-            if (j == i || !(Vector3Distance(e.position[i], e.position[j]) < 0.5f)) continue;
-            switch (e.crowdState[i]) {
-            case 0:
-                e.position[i] = Vector3Add(e.position[i], Vector3Scale(e.heading[i], 1.05f));
-                e.crowdState[i] = 1;
-                break;
-            case 1:
-                e.position[i] = Vector3Subtract(e.position[i], Vector3Scale(e.heading[i], 1.05f));
-                e.crowdState[i] = 2;
-                break;
-            case 2:
-                e.crowdState[i] = 3;
-                if (e.lane[i] == 0) {
-                    e.lane[i] = 1;
-                    e.position[i] = Vector3Add(
-                        e.position[i], Vector3Scale(game.legDirections[e.corner[i]], game.laneSpacing));
-                }
-                break;
-            case 3:
-                if (e.ring[i] < 3) {
-                    e.ring[i] += 1;
-                    e.position[i].y = game.ringHeight[e.ring[i]];
-                    e.crowdState[i] = 0;
-                }
-                break;
-            }
-        }
-    }
-}
 
 template <void (*Update)()> void RunFromTable(benchmark::State &state)
 {
@@ -107,7 +73,7 @@ template <void (*Update)()> void RunFromTable(benchmark::State &state)
 
 void BM_EnemyUpdate(benchmark::State &state) { RunFromTable<EnemyUpdate>(state); }
 void BM_Crowding(benchmark::State &state) { RunFromTable<UpdateCrowding>(state); }
-void BM_PlainPairLoop(benchmark::State &state) { RunFromTable<PlainCrowding>(state); }
+void BM_PlainPairLoop(benchmark::State &state) { RunFromTable<ReferenceCrowding>(state); }
 
 // Argument: enemies per crowd
 BENCHMARK(BM_EnemyUpdate)->Arg(20)->Arg(50)->Arg(1)->Unit(benchmark::kMillisecond);

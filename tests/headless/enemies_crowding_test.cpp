@@ -1,5 +1,6 @@
 // Crowding: the per-meeting state machine, the ordered pair scan, and the fast pair test
 // checked bit for bit against a plain nested loop on crowded tables
+#include "../support/reference_crowding.h"
 #include "enemies_fixture.h"
 
 #include <cstring>
@@ -105,43 +106,8 @@ TEST_F(CrowdingTest, LaterSlotsMeasureAgainstTheEarlierSlotsNewPosition)
 }
 
 //----------------------------------------------------------------------------------
-// Plain reference: the nested loop exactly as the rules read
+// The faster loop against the plain reference loop
 //----------------------------------------------------------------------------------
-void ReferenceCrowding()
-{
-    EnemyTable &e = game.enemies;
-    for (int i = 0; i < e.count; i++) {
-        for (int j = 0; j < e.count; j++) {
-            if (j == i) continue;
-            if (!(Vector3Distance(e.position[i], e.position[j]) < 0.5f)) continue;
-            switch (e.crowdState[i]) {
-            case 0:
-                e.position[i] = Vector3Add(e.position[i], Vector3Scale(e.heading[i], 1.05f));
-                e.crowdState[i] = 1;
-                break;
-            case 1:
-                e.position[i] = Vector3Subtract(e.position[i], Vector3Scale(e.heading[i], 1.05f));
-                e.crowdState[i] = 2;
-                break;
-            case 2:
-                e.crowdState[i] = 3;
-                if (e.lane[i] == 0) {
-                    e.lane[i] = 1;
-                    e.position[i] = Vector3Add(
-                        e.position[i], Vector3Scale(game.legDirections[e.corner[i]], game.laneSpacing));
-                }
-                break;
-            case 3:
-                if (e.ring[i] < 3) {
-                    e.ring[i] += 1;
-                    e.position[i].y = game.ringHeight[e.ring[i]];
-                    e.crowdState[i] = 0;
-                }
-                break;
-            }
-        }
-    }
-}
 
 // Enemies packed in small clusters, with pairs placed on and around the 0.5 boundary
 void BuildCrowdedTable(unsigned seed, int count)
