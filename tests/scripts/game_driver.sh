@@ -7,8 +7,21 @@ GAME_WINDOW=""
 GAME_LOG=""
 SHOT_DIR=${SHOT_DIR:-$(mktemp -d)}
 
-# start_game BINARY [WORKDIR]: runs the game from WORKDIR (the project root by default)
+# start_game BINARY [WORKDIR]: runs the game from WORKDIR (the project root by default).
+# The virtual display now and then refuses a connection for a moment: a game that could not
+# open it is started again, up to three times.
 start_game() {
+  local attempt
+  for attempt in 1 2 3; do
+    start_game_once "$@" && return 0
+    grep -q 'Failed to open display' "$GAME_LOG" || return 1
+    echo "the display refused the game (attempt $attempt); starting it again"
+    sleep 2
+  done
+  return 1
+}
+
+start_game_once() {
   local binary=$1 workdir=${2:-$PWD}
   GAME_LOG="$SHOT_DIR/game-$RANDOM.log"
   if [ -n "${KORVENDAL_TEST_PRELOAD:-}" ]; then
