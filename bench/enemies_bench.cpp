@@ -1,8 +1,8 @@
 // Speed of the enemy update of one frame (movement, crowding, reach test, sweep, kill-queue
 // pass) with a full table of 1000 enemies, and of crowding alone against a plain pair loop
+#include "../tests/support/reference_crowding.h"
 #include "core/game_state.h"
 #include "enemies/enemies.h"
-#include "../tests/support/reference_crowding.h"
 #include "raymath.h"
 
 #include <benchmark/benchmark.h>
@@ -55,14 +55,13 @@ void EnemyUpdate()
     ProcessKillQueue();
 }
 
-
 template <void (*Update)()> void RunFromTable(benchmark::State &state)
 {
     EnemyTable prepared = PrepareEnemies(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         game.enemies = prepared;
-        game.killQueue.count = 0;
+        StartFrame();
         game.towerHealth = 20;
         state.ResumeTiming();
         Update();

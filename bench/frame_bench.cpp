@@ -1,11 +1,9 @@
 // Simulation cost of one whole frame at capacity: 1000 enemies in crowds, 1000 projectiles
 // in flight, every update of the frame in its order
-#include <benchmark/benchmark.h>
-
-#include "core/game_state.h"
-#include "core/program.h"
 #include "enemies/enemies.h"
-#include "towers/towers.h"
+#include "towers/game_api.h"
+
+#include <benchmark/benchmark.h>
 
 namespace {
 
@@ -29,15 +27,15 @@ void PrepareCapacity()
         game.enemies.position[i] = Vector3{p.x + jitter, game.ringHeight[ring], p.z - jitter};
         game.enemies.ring[i] = static_cast<int8_t>(ring);
         game.enemies.corner[i] = static_cast<int8_t>(i % 4);
-        game.enemies.health[i] = 30000;  // nobody dies: every frame measures the same load
+        game.enemies.health[i] = 30000; // nobody dies: every frame measures the same load
         game.enemies.maxHealth[i] = 30000;
     }
     game.splashUnlocked = 1;
     for (int p = 0; p < MAX_PROJECTILES; p++) {
         ProjectileKind kind = (p % 5 == 0) ? SplashShot : SingleTargetShot;
         SpawnProjectile(static_cast<int16_t>((p * 7) % MAX_ENEMIES), kind, game.towerPosition);
-        game.projectiles.position[p] = Vector3{static_cast<float>(p % 20) - 10.0f, 6.0f,
-                                               static_cast<float>(p / 50) - 10.0f};
+        game.projectiles.position[p] =
+            Vector3{static_cast<float>(p % 20) - 10.0f, 6.0f, static_cast<float>(p / 50) - 10.0f};
     }
     prepared = game;
 }
@@ -49,7 +47,7 @@ void BM_FrameAtCapacity(benchmark::State &state)
         state.PauseTiming();
         game = prepared;
         state.ResumeTiming();
-        UpdateGame(MAX_FRAME_TIME);
+        StepGame(0.0167f); // the capped frame time
         benchmark::DoNotOptimize(game.enemies.count);
     }
     state.counters["enemies"] = static_cast<double>(prepared.enemies.count);

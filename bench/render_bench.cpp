@@ -7,13 +7,13 @@
 //   KORVENDAL_BENCH_SHOT=file save one frame of a busy field with the interface (PNG)
 #include "../tests/window/busy_scene.h"
 #include "core/game_state.h"
-#include "core/program.h"
 #include "interface/interface.h"
 #include "presentation/camera_rig.h"
 #include "presentation/lighting.h"
 #include "presentation/scene_models.h"
 #include "presentation/scene_render.h"
 #include "presentation/screen_recorder.h"
+#include "program/program.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -83,7 +83,7 @@ FrameTimes MeasureFrames()
         EndMode3D();
         glFinish(); // the software renderer works lazily: count its work in the scene
         const Clock::time_point sceneEnd = Clock::now();
-        DrawInterface();
+        DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
         UpdateScreenRecording();
         EndDrawing();
         glFinish();
@@ -145,17 +145,14 @@ static void ReportPeakMemory()
 int main()
 {
     SetTraceLogLevel(LOG_WARNING);
-    InitWindow(1280, 720, "Korvendal render bench");
-    SetWindowState(FLAG_WINDOW_UNDECORATED);
+    // The game's own start-up, without the audio device
+    OpenGameWindow();
     InitGame();
+    PrepareSceneRendering();
     LoadInterfaceStyle();
     InitCameraRig();
     BuildSceneryModels();
-    lightingShader = LoadLightingShader();
-    ApplySceneMaterials(lightingShader);
-    mainLight =
-        AddSceneLight(0, Vector3{0.0f, 0.0f, 0.0f}, Vector3{-0.2f, -0.6f, 0.1f}, WHITE, lightingShader);
-    UploadSceneLight(lightingShader, mainLight);
+    InitSceneLighting();
 
     if (const char *shot = std::getenv("KORVENDAL_BENCH_SHOT")) {
         ResizeWindow(1920, 1080);
@@ -169,7 +166,7 @@ int main()
         BeginMode3D(cameraRig.camera);
         DrawScene();
         EndMode3D();
-        DrawInterface();
+        DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
         EndDrawing();
         TakeScreenshot(shot); // of the frame just presented
         CloseWindow();

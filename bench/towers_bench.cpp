@@ -65,6 +65,7 @@ void BM_UpdateProjectilesFrame(benchmark::State &state)
         state.PauseTiming();
         game.enemies = prepared.enemies;
         game.projectiles = prepared.projectiles;
+        StartFrame(); // the hit cues of the last pass are played
         state.ResumeTiming();
         UpdateProjectiles(0.0167f);
         hits = MAX_PROJECTILES - game.projectiles.count;

@@ -1,12 +1,9 @@
 /**********************************************************************************************
- *  game_state.cpp - the game record, the new-game reset and the start-up fill
+ *  game_state.cpp - the game record, the new-game reset, the start-up fill and the cue list
  **********************************************************************************************/
 #include "core/game_state.h"
 
 #include <ctime>
-
-#include "presentation/scene_models.h"
-#include "presentation/sound_bank.h"
 
 GameState game;
 
@@ -45,13 +42,13 @@ void ResetGame()
     game.projectiles.count = 0;
     game.killQueue.count = 0;
 
-    game.volleyTargets.assign(1, 0);
+    SizeVolleyTargets();
     SetRandomSeed(static_cast<unsigned int>(std::time(nullptr)));
 }
 
 void FillRouteTables()
 {
-    game.ringSize = {24.0f, 21.0f, 17.0f, 0.0f};  // ring 3 collapses onto the tower's axis
+    game.ringSize = {24.0f, 21.0f, 17.0f, 0.0f}; // ring 3 collapses onto the tower's axis
     game.legDirections = {Vector3{-1, 0, 0}, Vector3{0, 0, -1}, Vector3{1, 0, 0}, Vector3{0, 0, 1}};
     game.laneSpacing = 0.6f;
     game.borderHeight = 1.5f;
@@ -62,10 +59,33 @@ void FillRouteTables()
     game.towerPosition = {0.0f, 10.0f, 0.0f};
 }
 
-void InitGame()
+void PushCue(Cue cue) { game.cues.push_back(cue); }
+
+void StartFrame()
 {
-    ResetGame();
-    LoadSoundBank();
-    FillRouteTables();
-    BuildActorModels();
+    game.killQueue.count = 0;
+    game.cues.clear();
+}
+
+void SizeVolleyTargets() { game.volleyTargets.assign(static_cast<size_t>(game.projectilesPerVolley), 0); }
+
+void ReleaseVolleyTargets() { std::vector<int32_t>().swap(game.volleyTargets); }
+
+// Every column of one projectile, copied from slot `from` into slot `to`
+static void MoveProjectileSlot(ProjectileTable &shots, int from, int to)
+{
+    shots.position[to] = shots.position[from];
+    shots.heading[to] = shots.heading[from];
+    shots.target[to] = shots.target[from];
+    shots.damage[to] = shots.damage[from];
+    shots.splashRadius[to] = shots.splashRadius[from];
+    shots.speed[to] = shots.speed[from];
+    shots.kind[to] = shots.kind[from];
+}
+
+void RemoveProjectile(int slot)
+{
+    ProjectileTable &shots = game.projectiles;
+    shots.count -= 1;
+    MoveProjectileSlot(shots, shots.count, slot);
 }

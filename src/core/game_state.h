@@ -2,15 +2,16 @@
  *  game_state.h - the one record of a game in progress
  *
  *  Every system reads and writes `game` directly. The record also holds the route and
- *  tower geometry that InitGame fills once at start-up.
+ *  tower geometry that FillRouteTables sets once at start-up, and the cues a frame decided,
+ *  which the layers above play. Nothing here needs a window, GL or an audio device.
  **********************************************************************************************/
 #pragma once
+
+#include "raylib.h"
 
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include "raylib.h"
 
 //----------------------------------------------------------------------------------
 // Capacities
@@ -27,10 +28,31 @@ constexpr int CORNER_COUNT = 4;
 enum EnemyKind : int { LightEnemy = 0, MediumEnemy = 1, HeavyEnemy = 2 };
 constexpr int ENEMY_KIND_COUNT = 3;
 constexpr std::array<int16_t, ENEMY_KIND_COUNT> ENEMY_KIND_HEALTH = {10, 50, 150};
+constexpr float ENEMY_SPEED = 3.0f;
+constexpr int32_t ENEMY_REWARD_MONEY = 20; // paid for every enemy removed, with one score point
+
+// Steps of an enemy's crowding: each meeting moves it on to the next
+enum CrowdState : int8_t { HopForward = 0, HopBack = 1, SideStep = 2, Climb = 3 };
 
 enum ProjectileKind : int { SingleTargetShot = 0, SplashShot = 1 };
+constexpr int PROJECTILE_KIND_COUNT = 2;
 
 enum TargetPriority : int { ClosestToTower = 0, HighestHealth = 1, LowestHealth = 2, Strongest = 3 };
+constexpr int TARGET_PRIORITY_COUNT = 4;
+
+// What a frame asks to be heard; one sound effect each
+enum class Cue : uint8_t {
+    SingleTargetShoot,
+    SingleTargetHit,
+    SplashShoot,
+    Splash,
+    EnemyDies,
+    Upgrade,
+    Click,
+    GameOver,
+    TowerHealthLost,
+};
+constexpr int CUE_COUNT = 9;
 
 //----------------------------------------------------------------------------------
 // Tables (structure of arrays; slots at or above count are dead storage)
@@ -46,7 +68,7 @@ struct EnemyTable {
     std::array<int8_t, MAX_ENEMIES> crowdState;
     std::array<int16_t, MAX_ENEMIES> health;
     std::array<int16_t, MAX_ENEMIES> maxHealth;
-    std::array<const Model *, MAX_ENEMIES> model;  // one of the shared actor models
+    std::array<EnemyKind, MAX_ENEMIES> kind;
 };
 
 // Enemy slots freed during the current frame, so projectiles aimed at them can be dropped
@@ -59,11 +81,11 @@ struct ProjectileTable {
     int32_t count;
     std::array<Vector3, MAX_PROJECTILES> position;
     std::array<Vector3, MAX_PROJECTILES> heading;
-    std::array<int16_t, MAX_PROJECTILES> target;  // enemy slot it homes on
+    std::array<int16_t, MAX_PROJECTILES> target; // enemy slot it homes on
     std::array<int16_t, MAX_PROJECTILES> damage;
-    std::array<float, MAX_PROJECTILES> splashRadius;  // 0 for a single-target shot
+    std::array<float, MAX_PROJECTILES> splashRadius; // 0 for a single-target shot
     std::array<float, MAX_PROJECTILES> speed;
-    std::array<const Model *, MAX_PROJECTILES> model;
+    std::array<ProjectileKind, MAX_PROJECTILES> kind;
 };
 
 //----------------------------------------------------------------------------------
@@ -78,8 +100,8 @@ struct GameState {
     // Tower
     int16_t towerHealth;
     int16_t towerMaxHealth;
-    Vector3 towerPosition;  // centre of the tower's top face; start-up only
-    Vector3 towerSize;      // start-up only
+    Vector3 towerPosition; // centre of the tower's top face; start-up only
+    Vector3 towerSize;     // start-up only
 
     // Levels and spawning
     int16_t level;
@@ -95,7 +117,7 @@ struct GameState {
     int16_t projectilesPerVolley;
     float singleFireTimer;
     int32_t singlePriority;
-    std::vector<int32_t> volleyTargets;  // exactly projectilesPerVolley slots while the game runs
+    std::vector<int32_t> volleyTargets; // exactly projectilesPerVolley slots while the game runs
 
     // Splash weapon
     int32_t splashUnlocked;
@@ -104,13 +126,16 @@ struct GameState {
     float splashIntervalStep;
     float splashArea;
     float splashFireTimer;
-    int32_t splashPriority;  // survives a restart
+    int32_t splashPriority; // survives a restart
     float projectileSpeed;
 
     // Tables
     EnemyTable enemies;
     ProjectileTable projectiles;
-    KillQueue killQueue;
+    KillQueue killQueue; // slots removed in the last frame, readable until the next one starts
+
+    // Cues decided since the list was last played, in the order they were decided
+    std::vector<Cue> cues;
 
     // Route geometry (start-up only)
     std::array<float, RING_COUNT> ringSize;
@@ -129,6 +154,16 @@ extern GameState game;
 //----------------------------------------------------------------------------------
 // Operations
 //----------------------------------------------------------------------------------
-void ResetGame();  // start a new game: every per-game field back to its start value
-void InitGame();   // once at program start: reset, sounds, route and tower tables, actor models
-void FillRouteTables();  // the start-up geometry alone, for headless use
+void ResetGame();       // start a new game: every per-game field back to its start value
+void FillRouteTables(); // the route and tower geometry, once at program start
+void PushCue(Cue cue);  // ask for a sound; the presentation plays the list after the frame's updates
+// A new frame: the last frame's removals and cues have been seen, both lists start empty
+void StartFrame();
+
+// Removal from the projectile table: the last projectile takes over the slot. Both the
+// flight (a hit) and the kill-queue pass (a lost target) remove projectiles.
+void RemoveProjectile(int slot);
+
+// The volley buffer holds exactly one entry per projectile of a volley while the game runs
+void SizeVolleyTargets();
+void ReleaseVolleyTargets(); // at game over: nothing uses it until the next reset

@@ -28,28 +28,28 @@ static std::array<float, ROW_LENGTH> rowX, rowY, rowZ;
 static void CrowdingStep(EnemyTable &enemies, int i)
 {
     switch (enemies.crowdState[i]) {
-    case 0: // hop forward
+    case HopForward:
         enemies.position[i] = Vector3Add(enemies.position[i], Vector3Scale(enemies.heading[i], HOP_LENGTH));
-        enemies.crowdState[i] = 1;
+        enemies.crowdState[i] = HopBack;
         break;
-    case 1: // hop back
+    case HopBack:
         enemies.position[i] =
             Vector3Subtract(enemies.position[i], Vector3Scale(enemies.heading[i], HOP_LENGTH));
-        enemies.crowdState[i] = 2;
+        enemies.crowdState[i] = SideStep;
         break;
-    case 2: // side-step inward, once per life
-        enemies.crowdState[i] = 3;
+    case SideStep: // inward, once per life
+        enemies.crowdState[i] = Climb;
         if (enemies.lane[i] == 0) {
             enemies.lane[i] = 1;
             enemies.position[i] = Vector3Add(
                 enemies.position[i], Vector3Scale(game.legDirections[enemies.corner[i]], game.laneSpacing));
         }
         break;
-    case 3: // climb; the top ring keeps state 3 for good
+    case Climb: // the top ring keeps this state for good
         if (enemies.ring[i] < TOP_RING) {
             enemies.ring[i] += 1;
             enemies.position[i].y = game.ringHeight[enemies.ring[i]];
-            enemies.crowdState[i] = 0;
+            enemies.crowdState[i] = HopForward;
         }
         break;
     default: break;

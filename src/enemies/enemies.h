@@ -11,7 +11,7 @@
 void SpawnEnemy(EnemyKind kind); // append one enemy at corner 0 of ring 0
 void RemoveEnemy(int slot);      // refused, with no reward, while the kill queue is full
 void RemoveDeadEnemies();        // the death sweep
-void ProcessKillQueue();         // drop projectiles aimed at freed slots, then empty the queue
+void ProcessKillQueue();         // drop projectiles aimed at the slots freed in this frame
 
 // Spawning and levels (spawning.cpp)
 void UpdateSpawning(float dt);

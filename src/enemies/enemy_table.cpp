@@ -2,9 +2,6 @@
  *  enemy_table.cpp - appending enemies, removing them, the death sweep and the kill queue
  **********************************************************************************************/
 #include "enemies/enemies.h"
-#include "presentation/scene_models.h"
-#include "presentation/sound_bank.h"
-#include "towers/towers.h"
 
 void SpawnEnemy(EnemyKind kind)
 {
@@ -14,15 +11,30 @@ void SpawnEnemy(EnemyKind kind)
         Vector3{game.ringSize[0] * 0.5f * game.routeCorners[0].x, game.routeCorners[0].y * game.ringHeight[0],
                 game.ringSize[0] * 0.5f * game.routeCorners[0].z};
     enemies.heading[s] = Vector3{1.0f, 1.0f, 1.0f};
-    enemies.speed[s] = 3.0f;
+    enemies.speed[s] = ENEMY_SPEED;
     enemies.corner[s] = 0;
     enemies.ring[s] = 0;
     enemies.lane[s] = 0;
-    enemies.crowdState[s] = 0;
+    enemies.crowdState[s] = HopForward;
     enemies.health[s] = ENEMY_KIND_HEALTH[kind];
     enemies.maxHealth[s] = ENEMY_KIND_HEALTH[kind];
-    enemies.model[s] = &sceneModels.enemyModels[kind];
+    enemies.kind[s] = kind;
     enemies.count = s + 1;
+}
+
+// Every column of one enemy, copied from slot `from` into slot `to`
+static void MoveEnemySlot(EnemyTable &enemies, int from, int to)
+{
+    enemies.position[to] = enemies.position[from];
+    enemies.heading[to] = enemies.heading[from];
+    enemies.speed[to] = enemies.speed[from];
+    enemies.corner[to] = enemies.corner[from];
+    enemies.ring[to] = enemies.ring[from];
+    enemies.lane[to] = enemies.lane[from];
+    enemies.crowdState[to] = enemies.crowdState[from];
+    enemies.health[to] = enemies.health[from];
+    enemies.maxHealth[to] = enemies.maxHealth[from];
+    enemies.kind[to] = enemies.kind[from];
 }
 
 void RemoveEnemy(int slot)
@@ -31,20 +43,10 @@ void RemoveEnemy(int slot)
     if (queue.count >= MAX_KILL_QUEUE) return; // refused: no reward, the sweep retries next frame
 
     EnemyTable &enemies = game.enemies;
-    game.money += 20;
+    game.money += ENEMY_REWARD_MONEY;
     enemies.count -= 1;
-    int last = enemies.count;
     // The last enemy takes over the freed slot (a self-copy when it was the last)
-    enemies.position[slot] = enemies.position[last];
-    enemies.corner[slot] = enemies.corner[last];
-    enemies.ring[slot] = enemies.ring[last];
-    enemies.speed[slot] = enemies.speed[last];
-    enemies.crowdState[slot] = enemies.crowdState[last];
-    enemies.lane[slot] = enemies.lane[last];
-    enemies.heading[slot] = enemies.heading[last];
-    enemies.health[slot] = enemies.health[last];
-    enemies.maxHealth[slot] = enemies.maxHealth[last];
-    enemies.model[slot] = enemies.model[last];
+    MoveEnemySlot(enemies, enemies.count, slot);
     game.score += 1;
 
     queue.slots[queue.count] = static_cast<int16_t>(slot);
@@ -58,11 +60,12 @@ void RemoveDeadEnemies()
     for (int i = 0; i < enemies.count; i++) {
         if (enemies.health[i] <= 0) {
             RemoveEnemy(i);
-            PlayCue(Cue::EnemyDies); // also when the removal was refused
+            PushCue(Cue::EnemyDies); // also when the removal was refused
         }
     }
 }
 
+// The queue keeps its slots until the next frame starts, so the frame's removals stay readable
 void ProcessKillQueue()
 {
     KillQueue &queue = game.killQueue;
@@ -74,5 +77,4 @@ void ProcessKillQueue()
             if (shots.target[p] == freed) RemoveProjectile(p);
         }
     }
-    queue.count = 0;
 }

@@ -3,36 +3,47 @@
  **********************************************************************************************/
 #include "enemies/enemies.h"
 
+#include <array>
+#include <cstddef>
+
 int (*spawnRandomValue)(int min, int max) = GetRandomValue;
 
 constexpr float LEVEL_PAUSE = 10.0f;
 
-// Seconds between spawns within a level
-static float SpawnIntervalForLevel(int16_t level)
+// What each band of levels spawns: a draw r of 0..9 below `heavyBelow` is a heavy enemy,
+// below `mediumBelow` a medium one, otherwise a light one
+struct LevelBand {
+    int16_t firstLevel;
+    float spawnInterval; // seconds between spawns within a level
+    int heavyBelow;
+    int mediumBelow;
+};
+
+constexpr std::array<LevelBand, 6> LEVEL_BANDS = {{
+    {0, 1.0f, 0, 0}, // below level 5 no draw is made at all
+    {5, 1.0f, 0, 1},
+    {10, 0.65f, 0, 3},
+    {20, 0.4f, 1, 5},
+    {30, 0.2f, 3, 8},
+    {40, 0.2f, 5, 10},
+}};
+
+static const LevelBand &BandOf(int16_t level)
 {
-    if (level < 10) return 1.0f;
-    if (level < 20) return 0.65f;
-    if (level < 30) return 0.4f;
-    return 0.2f;
+    size_t b = 0;
+    while (b + 1 < LEVEL_BANDS.size() && level >= LEVEL_BANDS[b + 1].firstLevel)
+        b++;
+    return LEVEL_BANDS[b];
 }
 
 EnemyKind ChooseEnemyKind()
 {
-    int16_t level = game.level;
-    if (level < 5) return LightEnemy; // no draw at all below level 5
+    if (game.level < LEVEL_BANDS[1].firstLevel) return LightEnemy;
 
+    const LevelBand &band = BandOf(game.level);
     int r = spawnRandomValue(0, 9);
-    if (level < 10) return (r == 0) ? MediumEnemy : LightEnemy;
-    if (level < 20) return (r < 3) ? MediumEnemy : LightEnemy;
-    if (level < 30) {
-        if (r == 0) return HeavyEnemy;
-        return (r < 5) ? MediumEnemy : LightEnemy;
-    }
-    if (level < 40) {
-        if (r < 3) return HeavyEnemy;
-        return (r < 8) ? MediumEnemy : LightEnemy;
-    }
-    return (r < 5) ? HeavyEnemy : MediumEnemy;
+    if (r < band.heavyBelow) return HeavyEnemy;
+    return (r < band.mediumBelow) ? MediumEnemy : LightEnemy;
 }
 
 void UpdateSpawning(float dt)
@@ -49,7 +60,7 @@ void UpdateSpawning(float dt)
     SpawnEnemy(kind);
 
     if (game.spawnedThisLevel < game.enemiesPerLevel) {
-        game.spawnInterval = SpawnIntervalForLevel(game.level);
+        game.spawnInterval = BandOf(game.level).spawnInterval;
         game.spawnedThisLevel += 1;
     } else {
         // Quota already met: this was the level's last enemy, then a pause

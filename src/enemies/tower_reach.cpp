@@ -2,7 +2,6 @@
  *  tower_reach.cpp - enemies walking into the tower, and the tower falling
  **********************************************************************************************/
 #include "enemies/enemies.h"
-#include "presentation/sound_bank.h"
 #include "raymath.h"
 
 void CheckTowerReached()
@@ -20,15 +19,15 @@ void CheckTowerReached()
         enemies.health[i] = 0;
         game.towerHealth -= 1;
         if (game.towerHealth > 0) {
-            PlayCue(Cue::TowerHealthLost);
+            PushCue(Cue::TowerHealthLost);
             continue;
         }
         // Game over: every projectile in flight vanishes; fire control will not run again
         game.projectiles.count = 0;
         if (!volleyBufferReleased) {
-            std::vector<int32_t>().swap(game.volleyTargets);
+            ReleaseVolleyTargets();
             volleyBufferReleased = true;
         }
-        PlayCue(Cue::GameOver);
+        PushCue(Cue::GameOver);
     }
 }

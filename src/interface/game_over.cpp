@@ -1,27 +1,25 @@
 /**********************************************************************************************
  *  game_over.cpp - the final score with Restart and Exit, shown once the tower has fallen
  **********************************************************************************************/
-#include "core/game_state.h"
-#include "core/program.h"
-#include "interface/interface.h"
-#include "interface/widgets.h"
-#include "presentation/sound_bank.h"
-#include "raylib.h"
+#include "interface/game_over.h"
 
-void DrawGameOverScreen()
+#include "interface/widgets.h"
+#include "raylib.h"
+#include "towers/game_api.h"
+
+bool DrawGameOverScreen(InterfaceAnchors anchors)
 {
-    int x = monitorWidth / 2 - 200;
-    int y = monitorHeight / 4;
+    int x = anchors.width / 2 - 200;
+    int y = anchors.height / 4;
     DrawInterfaceText(TextFormat("Game over, score: %i", game.score), x, y + 50);
 
     if (DrawInterfaceButton(Rectangle{static_cast<float>(x), static_cast<float>(y + 150), 230, 40},
-                            "Restart")) {
-        ResetGame();
-        PlayCue(Cue::Click);
-    }
+                            "Restart"))
+        RestartGame();
     // Still tested in the frame of a restart, after the reset
     if (DrawInterfaceButton(Rectangle{static_cast<float>(x), static_cast<float>(y + 250), 230, 40}, "Exit")) {
-        PlayCue(Cue::Click);
-        exitRequested = true; // the loop ends before the next frame
+        PushCue(Cue::Click);
+        return true; // the loop ends before the next frame
     }
+    return false;
 }

@@ -4,44 +4,33 @@
  *  Immediate mode: everything is drawn again each frame from the game record and the panel
  *  flags, and each control is tested in the call that draws it.
  **********************************************************************************************/
-#include "core/game_state.h"
-#include "core/program.h"
+#include "interface/game_over.h"
 #include "interface/interface.h"
 #include "interface/widgets.h"
-#include "presentation/sound_bank.h"
 #include "raygui.h"
 #include "raylib.h"
+#include "towers/game_api.h"
 
 InterfaceState interfaceState;
-std::vector<std::string> *drawnTextLog = nullptr;
-
-void DrawInterfaceText(const char *text, int x, int y)
-{
-    if (drawnTextLog != nullptr) drawnTextLog->emplace_back(text);
-    DrawText(text, x, y, INTERFACE_TEXT_SIZE, BLACK);
-}
-
-bool DrawInterfaceButton(Rectangle bounds, const char *label)
-{
-    if (drawnTextLog != nullptr) drawnTextLog->emplace_back(label);
-    return GuiButton(bounds, label);
-}
 
 // The panel's toggle: its name while closed, "Close" while open; each press is one click
 static void DrawPanelToggle(Rectangle bounds, const char *closedLabel, bool &open)
 {
     if (DrawInterfaceButton(bounds, open ? "Close" : closedLabel)) {
         open = !open;
-        PlayCue(Cue::Click);
+        PushCue(Cue::Click);
     }
 }
 
-static void DrawPriorityDropdown(Rectangle bounds, int32_t &priority, bool &editMode)
+static void DrawPriorityDropdown(Rectangle bounds, ProjectileKind weapon, bool &editMode)
 {
     if (drawnTextLog != nullptr) drawnTextLog->emplace_back(PRIORITY_ITEMS);
-    if (GuiDropdownBox(bounds, PRIORITY_ITEMS, &priority, editMode)) {
+    int32_t choice = (weapon == SplashShot) ? game.splashPriority : game.singlePriority;
+    const bool toggled = GuiDropdownBox(bounds, PRIORITY_ITEMS, &choice, editMode);
+    SetTargetPriority(weapon, choice);
+    if (toggled) {
         editMode = !editMode;
-        PlayCue(Cue::Click);
+        PushCue(Cue::Click);
     }
 }
 
@@ -49,31 +38,19 @@ static void DrawPurchaseButton(float x, float y, const char *labelFormat, Upgrad
 {
     // The price is taken now: a purchase earlier in this frame already shows here
     int32_t price = UpgradePrice(upgrade);
-    if (DrawInterfaceButton(Rectangle{x, y, 270, 40}, TextFormat(labelFormat, price))) BuyUpgrade(upgrade);
+    if (DrawInterfaceButton(Rectangle{x, y, 270, 40}, TextFormat(labelFormat, price))) TryPurchase(upgrade);
 }
 
-void DrawInterface()
+static void DrawHud(InterfaceAnchors anchors)
 {
-    if (game.towerHealth < 1) {
-        DrawGameOverScreen();
-        return;
-    }
-    DrawHud();
-    DrawUpgradesPanel();
-    DrawPriorityPanel();
-    DrawStatsPanel();
-}
-
-void DrawHud()
-{
-    int x = monitorWidth - 250;
+    int x = anchors.width - 250;
     DrawInterfaceText(TextFormat("Money: %i", game.money), x, 50);
     DrawInterfaceText(TextFormat("Score: %i", game.score), x, 80);
     DrawInterfaceText(TextFormat("Tower health: %i", game.towerHealth), x, 110);
     DrawInterfaceText(TextFormat("Level: %i", game.level), x, 140);
 }
 
-void DrawUpgradesPanel()
+static void DrawUpgradesPanel()
 {
     // A press on "Close" still lets the rest of the panel work in this frame
     bool open = interfaceState.upgradesPanelOpen;
@@ -95,24 +72,24 @@ void DrawUpgradesPanel()
     }
 }
 
-void DrawPriorityPanel()
+static void DrawPriorityPanel(InterfaceAnchors anchors)
 {
+    const int monitorWidth = anchors.width;
     float x = static_cast<float>(monitorWidth - 250);
     bool open = interfaceState.priorityPanelOpen;
     DrawPanelToggle(Rectangle{x, 300, 230, 40}, "Target priority", interfaceState.priorityPanelOpen);
     if (!open) return;
 
     DrawInterfaceText("Single target tower", monitorWidth - 250, 350);
-    DrawPriorityDropdown(Rectangle{x, 380, 230, 40}, game.singlePriority,
-                         interfaceState.singlePriorityEditMode);
+    DrawPriorityDropdown(Rectangle{x, 380, 230, 40}, SingleTargetShot, interfaceState.singlePriorityEditMode);
 
     // The splash choice works before the weapon is bought and holds once it is
     DrawInterfaceText("Splash target tower", monitorWidth - 500, 350);
-    DrawPriorityDropdown(Rectangle{static_cast<float>(monitorWidth - 500), 380, 230, 40}, game.splashPriority,
+    DrawPriorityDropdown(Rectangle{static_cast<float>(monitorWidth - 500), 380, 230, 40}, SplashShot,
                          interfaceState.splashPriorityEditMode);
 }
 
-void DrawStatsPanel()
+static void DrawStatsPanel()
 {
     bool open = interfaceState.statsPanelOpen;
     DrawPanelToggle(Rectangle{80, 350, 230, 40}, "Show tower stats", interfaceState.statsPanelOpen);
@@ -131,4 +108,14 @@ void DrawStatsPanel()
     DrawInterfaceText(
         TextFormat("Attack speed: %.3f/s", static_cast<double>(1.0f / game.splashAttackInterval)), 80, 610);
     DrawInterfaceText(TextFormat("Area : %.3f", static_cast<double>(game.splashArea)), 80, 640);
+}
+
+bool DrawInterface(InterfaceAnchors anchors)
+{
+    if (game.towerHealth < 1) return DrawGameOverScreen(anchors);
+    DrawHud(anchors);
+    DrawUpgradesPanel();
+    DrawPriorityPanel(anchors);
+    DrawStatsPanel();
+    return false;
 }

@@ -1,9 +1,11 @@
 /**********************************************************************************************
  *  interface.h - status lines, panels, purchases and the game-over screen
+ *
+ *  Drawn over the 3D view each frame from the game record; a press changes the game through
+ *  the headless game's own operations, and its cues join the frame's cue list.
  **********************************************************************************************/
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,12 @@ struct InterfaceState {
 
 extern InterfaceState interfaceState;
 
+// The monitor size the layout is anchored to
+struct InterfaceAnchors {
+    int width;
+    int height;
+};
+
 constexpr const char *PRIORITY_ITEMS = "Closest to tower;Highest health;Lowest health;Strongest";
 constexpr const char *STYLE_FILE = "assets/test.rgs";
 
@@ -25,12 +33,9 @@ constexpr const char *STYLE_FILE = "assets/test.rgs";
 extern std::vector<std::string> *drawnTextLog;
 
 void LoadInterfaceStyle(); // GuiLoadStyle of the style file, if the file is safe to load
-void DrawInterface();
-void DrawHud();
-void DrawUpgradesPanel();
-void DrawPriorityPanel();
-void DrawStatsPanel();
-void DrawGameOverScreen();
+// The status lines and panels, or the game-over screen once the tower has fallen. Returns
+// true when the player pressed Exit.
+bool DrawInterface(InterfaceAnchors anchors);
 
 //----------------------------------------------------------------------------------
 // Style file check (headless)
@@ -40,31 +45,3 @@ void DrawGameOverScreen();
 // property, or a binary style whose property table and font block fit the file. A missing or
 // empty file is also safe (the loader leaves the style as it is).
 bool StyleFileIsSafe(const char *fileName);
-
-//----------------------------------------------------------------------------------
-// Upgrades and prices (headless)
-//----------------------------------------------------------------------------------
-// The seven purchases, in the order of the upgrades panel's buttons
-enum class Upgrade : uint8_t {
-    SingleDamage,
-    SingleAttackSpeed,
-    ExtraProjectile,
-    SplashUnlock,
-    SplashDamage,
-    SplashAttackSpeed,
-    SplashArea,
-};
-
-constexpr int32_t UPGRADE_COST_STEP = 10;
-constexpr float SINGLE_STEP_FACTOR = 0.87f;
-constexpr float SPLASH_STEP_FACTOR = 0.95f;
-constexpr float SPLASH_AREA_STEP = 0.1f;
-
-int32_t ExtraProjectilePrice(int32_t upgradeCost); // 3 × upgradeCost + 120
-int32_t SplashUnlockPrice(int32_t upgradeCost);    // 2 × upgradeCost + 150
-int32_t SplashAreaPrice(int32_t upgradeCost);      // 2 × upgradeCost
-int32_t UpgradePrice(Upgrade upgrade);             // price at the current upgradeCost
-
-// With money at least the price: pay it, raise upgradeCost, apply the effect and play the
-// upgrade cue; otherwise change nothing. Returns whether the purchase went through.
-bool BuyUpgrade(Upgrade upgrade);

@@ -14,28 +14,29 @@
 #include <cstring>
 #include <vector>
 
-// Same sizes as raygui's own table and line buffer
-constexpr int STYLE_CONTROLS = 16;
-constexpr int STYLE_PROPERTIES = 16 + 8;
-constexpr int STYLE_LINE_SIZE = 256;
+// raygui's own table and line buffer sizes (raygui_impl.c)
+extern "C" const int raygui_style_controls;
+extern "C" const int raygui_style_properties;
+extern "C" const int raygui_style_line_size;
 constexpr int32_t MAX_STYLE_GLYPHS = 65536;
 
 static bool IsStyleProperty(int control, int property)
 {
-    return control >= 0 && control < STYLE_CONTROLS && property >= 0 && property < STYLE_PROPERTIES;
+    return control >= 0 && control < raygui_style_controls && property >= 0 &&
+           property < raygui_style_properties;
 }
 
 // The text form, read line by line exactly as raygui reads it: a property line that does not
 // parse keeps the ids of the line before, as raygui's loader does
 static bool TextStyleIsSafe(std::FILE *file)
 {
-    char buffer[STYLE_LINE_SIZE] = {0};
+    std::vector<char> buffer(static_cast<size_t>(raygui_style_line_size), '\0');
     int control = 0;
     int property = 0;
     unsigned int value = 0;
-    while (std::fgets(buffer, STYLE_LINE_SIZE, file) != nullptr) {
+    while (std::fgets(buffer.data(), raygui_style_line_size, file) != nullptr) {
         if (buffer[0] != 'p') continue;
-        std::sscanf(buffer, "p %d %d 0x%x", &control, &property, &value);
+        std::sscanf(buffer.data(), "p %d %d 0x%x", &control, &property, &value);
         if (!IsStyleProperty(control, property)) return false;
     }
     return true;
@@ -113,8 +114,8 @@ bool StyleFileIsSafe(const char *fileName)
     std::FILE *file = std::fopen(fileName, "rb");
     if (file == nullptr) return true; // raygui reads nothing
 
-    char first[STYLE_LINE_SIZE] = {0};
-    bool text = std::fgets(first, STYLE_LINE_SIZE, file) != nullptr && first[0] == '#';
+    std::vector<char> first(static_cast<size_t>(raygui_style_line_size), '\0');
+    bool text = std::fgets(first.data(), raygui_style_line_size, file) != nullptr && first[0] == '#';
     std::rewind(file);
     bool safe = true;
     if (text) {

@@ -1,5 +1,5 @@
 /**********************************************************************************************
- *  widgets.h - the two drawing helpers every part of the interface shares
+ *  widgets.h - the drawing helpers every part of the interface shares (interface only)
  **********************************************************************************************/
 #pragma once
 

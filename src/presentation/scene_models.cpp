@@ -3,11 +3,16 @@
  **********************************************************************************************/
 #include "presentation/scene_models.h"
 
-#include "presentation/scene_render.h"
-
 #include <cstring>
 
 SceneModels sceneModels;
+
+const Model &EnemyModel(EnemyKind kind) { return sceneModels.enemyModels[kind]; }
+
+const Model &ProjectileModel(ProjectileKind kind)
+{
+    return kind == SplashShot ? sceneModels.splashShot : sceneModels.singleShot;
+}
 
 static Model CubeModel(float width, float height, float length)
 {
@@ -63,7 +68,6 @@ void BuildActorModels()
         model = CubeModel(0.5f, 0.5f, 0.5f);
     sceneModels.singleShot = SphereModel(0.15f);
     sceneModels.splashShot = SphereModel(0.3f);
-    PrepareSceneRendering(); // their placements are uploaded every frame
 }
 
 void BuildSceneryModels()

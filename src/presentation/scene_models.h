@@ -35,6 +35,10 @@ constexpr Color SPLASH_SHOT_COLOR = {29, 26, 153, 255};
 
 extern SceneModels sceneModels;
 
+// The shared model an actor of this kind is drawn with
+const Model &EnemyModel(EnemyKind kind);
+const Model &ProjectileModel(ProjectileKind kind);
+
 void BuildActorModels();   // enemy and projectile models; needs a window
 void BuildSceneryModels(); // field, borders, tiers and tower column; needs a window
 void ApplySceneMaterials(Shader shader);

@@ -128,14 +128,14 @@ static void DrawActorsOneByOne()
 {
     const EnemyTable &enemies = game.enemies;
     for (int i = 0; i < enemies.count; i++) {
-        DrawModel(*enemies.model[i], EnemyBodyPosition(enemies.position[i]), 1.0f, WHITE);
+        DrawModel(EnemyModel(enemies.kind[i]), EnemyBodyPosition(enemies.position[i]), 1.0f, WHITE);
         DrawEnemyBars(enemies.position[i], enemies.health[i], enemies.maxHealth[i]);
     }
 
     const ProjectileTable &projectiles = game.projectiles;
     for (int j = 0; j < projectiles.count; j++)
-        DrawOrientedModel(*projectiles.model[j], projectiles.position[j], projectiles.heading[j], UNIT_SCALE,
-                          WHITE);
+        DrawOrientedModel(ProjectileModel(projectiles.kind[j]), projectiles.position[j],
+                          projectiles.heading[j], UNIT_SCALE, WHITE);
 }
 
 //----------------------------------------------------------------------------------
@@ -211,15 +211,16 @@ static void DrawInstanceRun(const InstanceRun &run)
 static void DrawActorsInstanced()
 {
     // Gather each model's placements into one run of the transform table
-    std::array<InstanceRun, ENEMY_KIND_COUNT + 2> runs;
+    std::array<InstanceRun, ENEMY_KIND_COUNT + PROJECTILE_KIND_COUNT> runs;
     int runCount = 0;
     int next = 0;
 
     const EnemyTable &enemies = game.enemies;
-    for (const Model &kindModel : sceneModels.enemyModels) {
+    for (int kind = 0; kind < ENEMY_KIND_COUNT; kind++) {
+        const Model &kindModel = EnemyModel(static_cast<EnemyKind>(kind));
         InstanceRun run = {&kindModel, next, 0};
         for (int i = 0; i < enemies.count; i++) {
-            if (enemies.model[i] != &kindModel) continue;
+            if (enemies.kind[i] != kind) continue;
             instanceTransforms[next++] =
                 MatrixToFloatV(PlacedTransform(kindModel, EnemyBodyPosition(enemies.position[i])));
             run.count++;
@@ -228,10 +229,11 @@ static void DrawActorsInstanced()
     }
 
     const ProjectileTable &projectiles = game.projectiles;
-    for (const Model *shotModel : {&sceneModels.singleShot, &sceneModels.splashShot}) {
+    for (int kind = 0; kind < PROJECTILE_KIND_COUNT; kind++) {
+        const Model *shotModel = &ProjectileModel(static_cast<ProjectileKind>(kind));
         InstanceRun run = {shotModel, next, 0};
         for (int j = 0; j < projectiles.count; j++) {
-            if (projectiles.model[j] != shotModel) continue;
+            if (projectiles.kind[j] != kind) continue;
             instanceTransforms[next++] = MatrixToFloatV(
                 OrientedTransform(*shotModel, projectiles.position[j], projectiles.heading[j], UNIT_SCALE));
             run.count++;
@@ -244,22 +246,11 @@ static void DrawActorsInstanced()
     for (int r = 0; r < ENEMY_KIND_COUNT; r++)
         DrawInstanceRun(runs[r]);
 
-    // Actors on a model outside the shared set keep their own draws
-    for (int i = 0; i < enemies.count; i++) {
-        const Model *model = enemies.model[i];
-        if (model < sceneModels.enemyModels.data() ||
-            model >= sceneModels.enemyModels.data() + ENEMY_KIND_COUNT)
-            DrawModel(*model, EnemyBodyPosition(enemies.position[i]), 1.0f, WHITE);
+    for (int i = 0; i < enemies.count; i++)
         DrawEnemyBars(enemies.position[i], enemies.health[i], enemies.maxHealth[i]);
-    }
 
     for (int r = ENEMY_KIND_COUNT; r < runCount; r++)
         DrawInstanceRun(runs[r]);
-    for (int j = 0; j < projectiles.count; j++) {
-        const Model *model = projectiles.model[j];
-        if (model != &sceneModels.singleShot && model != &sceneModels.splashShot)
-            DrawOrientedModel(*model, projectiles.position[j], projectiles.heading[j], UNIT_SCALE, WHITE);
-    }
 }
 
 static int InstanceTransformLocation()

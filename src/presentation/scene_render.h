@@ -13,7 +13,7 @@ constexpr Color BACKGROUND_COLOR = {124, 218, 166, 255};
 extern bool sceneInstancing;
 
 void DrawScene(); // scenery, enemies with bars, projectiles, tower with its bar
-// Once per window, when the actor models are built: the instance buffer and the memory
+// A start-up step once the window is open: the instance buffer and the memory
 // settings that keep a software renderer from page-faulting through every frame
 void PrepareSceneRendering();
 void DrawOrientedModel(const Model &model, Vector3 position, Vector3 heading, Vector3 scale, Color tint);

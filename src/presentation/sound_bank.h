@@ -1,43 +1,21 @@
 /**********************************************************************************************
- *  sound_bank.h - the nine sound effects and the cues that play them
+ *  sound_bank.h - the nine sound effects, and playing the cues a frame asked for
  **********************************************************************************************/
 #pragma once
 
-#include <cstdint>
-#include <vector>
-
+#include "core/game_state.h"
 #include "raylib.h"
 
-struct SoundBank {
-    Sound singleTargetShoot;
-    Sound singleTargetHit;
-    Sound splashShoot;
-    Sound splash;
-    Sound enemyDies;
-    Sound upgrade;
-    Sound click;
-    Sound gameOver;
-    Sound towerHealthLost;
-};
+#include <array>
 
-// One value per field of SoundBank, in the same order
-enum class Cue : uint8_t {
-    SingleTargetShoot,
-    SingleTargetHit,
-    SplashShoot,
-    Splash,
-    EnemyDies,
-    Upgrade,
-    Click,
-    GameOver,
-    TowerHealthLost,
+// One sound per cue, indexed by the cue
+struct SoundBank {
+    std::array<Sound, CUE_COUNT> sounds;
 };
 
 extern SoundBank soundBank;
 
-// When set, every cue played is appended here too (tests read which cues played, in order)
-extern std::vector<Cue> *cueLog;
-
-void LoadSoundBank();     // LoadSound for each file, in field order
-void PlayCue(Cue cue);    // PlaySound of the cue's sound
 const char *CueFileName(Cue cue);
+void LoadSoundBank(); // LoadSound for each cue's file, in cue order
+// PlaySound of every cue in game.cues, in order, then an empty list
+void PlayCues();

@@ -1,9 +1,9 @@
 /**********************************************************************************************
  *  fire_control.cpp - when the tower's two weapons fire, and at whom
  **********************************************************************************************/
-#include "presentation/sound_bank.h"
 #include "towers/towers.h"
 
+#include <cassert>
 #include <cstddef>
 
 void UpdateFireControl(float dt)
@@ -16,14 +16,15 @@ void UpdateFireControl(float dt)
     if (game.singleFireTimer >= game.singleAttackInterval && game.enemies.count > 0) {
         int n = game.projectilesPerVolley;
         // The buffer must hold one entry per projectile before it is filled
-        if (n >= 0 && game.volleyTargets.size() != static_cast<std::size_t>(n)) game.volleyTargets.resize(n);
+        if (n >= 0 && game.volleyTargets.size() != static_cast<std::size_t>(n)) SizeVolleyTargets();
+        assert(n < 0 || game.volleyTargets.size() == static_cast<std::size_t>(n));
         PickVolleyTargets(game.singlePriority, n);
         for (int k = 0; k < n; k++) {
             SpawnProjectile(static_cast<int16_t>(game.volleyTargets[k]), SingleTargetShot,
                             game.towerPosition);
         }
         game.singleFireTimer = 0.0f; // surplus time is dropped, not carried over
-        PlayCue(Cue::SingleTargetShoot);
+        PushCue(Cue::SingleTargetShoot);
     }
 
     if (game.splashUnlocked != 0 && game.splashFireTimer >= game.splashAttackInterval &&
@@ -31,6 +32,6 @@ void UpdateFireControl(float dt)
         int16_t target = PickTarget(game.splashPriority);
         SpawnProjectile(target, SplashShot, game.towerPosition);
         game.splashFireTimer = 0.0f;
-        PlayCue(Cue::SplashShoot);
+        PushCue(Cue::SplashShoot);
     }
 }

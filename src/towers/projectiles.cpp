@@ -1,8 +1,7 @@
 /**********************************************************************************************
  *  projectiles.cpp - launching projectiles, their homing flight, hits and splash damage
  **********************************************************************************************/
-#include "presentation/scene_models.h"
-#include "presentation/sound_bank.h"
+#include "raylib.h"
 #include "raymath.h"
 #include "towers/towers.h"
 
@@ -19,16 +18,15 @@ void SpawnProjectile(int16_t target, ProjectileKind kind, Vector3 origin)
     if (kind == SingleTargetShot) {
         shots.splashRadius[n] = 0.0f;
         shots.speed[n] = SINGLE_SHOT_SPEED;
-        shots.model[n] = &sceneModels.singleShot;
         shots.damage[n] = game.singleDamage;
     } else if (kind == SplashShot) {
         shots.splashRadius[n] = game.splashArea;
         shots.speed[n] = game.projectileSpeed;
-        shots.model[n] = &sceneModels.splashShot;
         shots.damage[n] = game.splashDamage;
     } else {
         return;
     }
+    shots.kind[n] = kind;
     shots.target[n] = target;
     shots.position[n] = origin;
     shots.heading[n] = Vector3{1.0f, 1.0f, 1.0f};
@@ -45,7 +43,7 @@ static void ApplyHit(int shot, Vector3 p)
     if (radius == 0.0f) {
         int t = shots.target[shot];
         enemies.health[t] = static_cast<int16_t>(enemies.health[t] - damage);
-        PlayCue(Cue::SingleTargetHit);
+        PushCue(Cue::SingleTargetHit);
         return;
     }
     // A splash hurts every live enemy near the impact, its target only as one of them
@@ -54,7 +52,7 @@ static void ApplyHit(int shot, Vector3 p)
             enemies.health[j] = static_cast<int16_t>(enemies.health[j] - damage);
         }
     }
-    PlayCue(Cue::Splash);
+    PushCue(Cue::Splash);
 }
 
 void UpdateProjectiles(float dt)
@@ -87,18 +85,4 @@ void UpdateProjectiles(float dt)
             RemoveProjectile(i);
         }
     }
-}
-
-void RemoveProjectile(int slot)
-{
-    ProjectileTable &shots = game.projectiles;
-    shots.count -= 1;
-    int last = shots.count;
-    shots.position[slot] = shots.position[last];
-    shots.heading[slot] = shots.heading[last];
-    shots.target[slot] = shots.target[last];
-    shots.damage[slot] = shots.damage[last];
-    shots.splashRadius[slot] = shots.splashRadius[last];
-    shots.speed[slot] = shots.speed[last];
-    shots.model[slot] = shots.model[last];
 }

@@ -1,5 +1,6 @@
 /**********************************************************************************************
- *  towers.h - target selection, fire control and the projectiles of the tower's two weapons
+ *  towers.h - target selection, fire control and the projectiles of the tower's two weapons,
+ *  and the economy that upgrades them
  **********************************************************************************************/
 #pragma once
 
@@ -19,4 +20,36 @@ void UpdateFireControl(float dt);
 // Projectiles (projectiles.cpp)
 void SpawnProjectile(int16_t target, ProjectileKind kind, Vector3 origin); // ignored when full
 void UpdateProjectiles(float dt);
-void RemoveProjectile(int slot);
+
+//----------------------------------------------------------------------------------
+// Economy: upgrades and prices
+//----------------------------------------------------------------------------------
+// The seven purchases, in the order of the upgrades panel's buttons
+enum class Upgrade : uint8_t {
+    SingleDamage,
+    SingleAttackSpeed,
+    ExtraProjectile,
+    SplashUnlock,
+    SplashDamage,
+    SplashAttackSpeed,
+    SplashArea,
+};
+
+constexpr int32_t UPGRADE_COST_STEP = 10;
+constexpr float SINGLE_STEP_FACTOR = 0.87f;
+constexpr float SPLASH_STEP_FACTOR = 0.95f;
+constexpr float SPLASH_AREA_STEP = 0.1f;
+
+int32_t ExtraProjectilePrice(int32_t upgradeCost); // 3 × upgradeCost + 120
+int32_t SplashUnlockPrice(int32_t upgradeCost);    // 2 × upgradeCost + 150
+int32_t SplashAreaPrice(int32_t upgradeCost);      // 2 × upgradeCost
+int32_t UpgradePrice(Upgrade upgrade);             // price at the current upgradeCost
+
+// With money at least the price: pay it, raise upgradeCost, apply the effect and ask for the
+// upgrade cue; otherwise change nothing. Returns whether the purchase went through.
+bool BuyUpgrade(Upgrade upgrade);
+
+// Whether the upgrades panel offers the purchase now: the splash unlock only while the
+// weapon is locked, its upgrades only once it is unlocked, nothing once the tower has fallen
+bool UpgradeOffered(Upgrade upgrade);
+bool TryPurchase(Upgrade upgrade); // BuyUpgrade of an offered purchase

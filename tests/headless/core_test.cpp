@@ -1,58 +1,73 @@
 // New-game reset, start-up geometry and the frame-time cap
-#include <gtest/gtest.h>
+#include "game_fixture.h"
+#include "program/program.h"
 
-#include "core/game_state.h"
-#include "core/program.h"
+#include <algorithm>
+#include <cstring>
+#include <gtest/gtest.h>
+#include <vector>
 
 namespace {
 
-void ExpectVec(Vector3 v, float x, float y, float z)
+// The bytes of every field a game plays with, but the two buffers (volley targets, cues) and
+// the dead storage of the tables, which a reset leaves alone: of the tables only the counts
+std::vector<unsigned char> RecordBytes()
 {
-    EXPECT_FLOAT_EQ(v.x, x);
-    EXPECT_FLOAT_EQ(v.y, y);
-    EXPECT_FLOAT_EQ(v.z, z);
+    std::vector<unsigned char> all(sizeof(GameState));
+    std::memcpy(all.data(), static_cast<const void *>(&game), sizeof(GameState));
+    const auto at = [](const void *field) {
+        return static_cast<size_t>(static_cast<const unsigned char *>(field) -
+                                   reinterpret_cast<const unsigned char *>(&game));
+    };
+    const auto skip = [&](const void *field, size_t size) { std::fill_n(all.begin() + at(field), size, 0); };
+    skip(&game.volleyTargets, sizeof game.volleyTargets);
+    skip(&game.cues, sizeof game.cues);
+    skip(&game.enemies, sizeof game.enemies);
+    skip(&game.projectiles, sizeof game.projectiles);
+    skip(&game.killQueue, sizeof game.killQueue);
+    for (int32_t count : {game.enemies.count, game.projectiles.count, int32_t{game.killQueue.count}})
+        for (size_t b = 0; b < sizeof count; b++)
+            all.push_back(static_cast<unsigned char>(count >> (8 * b)));
+    return all;
 }
 
-TEST(ResetGame, StoresEveryNewGameValue)
+TEST(ResetGame, RestartAfterAPlayedGameEqualsAFreshGame)
 {
     game = GameState{};
-    game.money = 5;
-    game.towerHealth = -3;
-    game.enemies.count = 17;
-    game.projectiles.count = 4;
-    game.killQueue.count = 9;
-    game.spawnTimer = 3.0f;
-    game.singleFireTimer = 1.0f;
-    game.splashFireTimer = 2.0f;
+    FillRouteTables();
     ResetGame();
-
     EXPECT_EQ(game.money, 100);
     EXPECT_EQ(game.score, 0);
-    EXPECT_EQ(game.upgradeCost, 10);
     EXPECT_EQ(game.towerHealth, 20);
-    EXPECT_EQ(game.towerMaxHealth, 20);
     EXPECT_EQ(game.level, 10);
-    EXPECT_EQ(game.enemiesPerLevel, 25);
-    EXPECT_EQ(game.spawnedThisLevel, 0);
-    EXPECT_EQ(game.spawnTimer, 0.0f);
-    EXPECT_EQ(game.spawnInterval, 0.5f);
-    EXPECT_EQ(game.singleDamage, 1);
-    EXPECT_EQ(game.singleAttackInterval, 1.5f);
-    EXPECT_EQ(game.singleIntervalStep, 0.15f);
-    EXPECT_EQ(game.projectilesPerVolley, 1);
-    EXPECT_EQ(game.singleFireTimer, 0.0f);
-    EXPECT_EQ(game.singlePriority, ClosestToTower);
-    EXPECT_EQ(game.splashUnlocked, 0);
-    EXPECT_EQ(game.splashDamage, 10);
-    EXPECT_EQ(game.splashAttackInterval, 8.0f);
-    EXPECT_EQ(game.splashIntervalStep, 0.4f);
-    EXPECT_EQ(game.splashArea, 1.5f);
-    EXPECT_EQ(game.splashFireTimer, 0.0f);
-    EXPECT_EQ(game.projectileSpeed, 10.0f);
-    EXPECT_EQ(game.enemies.count, 0);
-    EXPECT_EQ(game.projectiles.count, 0);
-    EXPECT_EQ(game.killQueue.count, 0);
-    EXPECT_EQ(game.volleyTargets.size(), 1u);
+    const std::vector<unsigned char> fresh = RecordBytes();
+    const std::vector<int32_t> freshVolley = game.volleyTargets;
+    const int32_t freshSplashPriority = game.splashPriority;
+
+    // A rich late game in which every upgrade is bought and both priorities change, played
+    // for a minute and then lost to an enemy at the foot of the tower
+    SetRandomSeed(99);
+    game.money = 1000000;
+    game.level = 45;
+    SetTargetPriority(SingleTargetShot, Strongest);
+    SetTargetPriority(SplashShot, LowestHealth);
+    for (int frame = 0; frame < 60 * 60; frame++) {
+        TryPurchase(static_cast<Upgrade>(frame % 7));
+        StepGame(0.0167f);
+    }
+    game.towerHealth = 1;
+    SpawnEnemy(HeavyEnemy);
+    game.enemies.position[game.enemies.count - 1] = Vector3{0, 4, 0.5f};
+    StepGame(0.0167f);
+    ASSERT_LE(game.towerHealth, 0);
+    ASSERT_GT(game.score, 0);
+    ASSERT_GT(game.projectilesPerVolley, 1);
+
+    RestartGame();
+    EXPECT_EQ(game.splashPriority, LowestHealth); // the player's splash choice is kept
+    game.splashPriority = freshSplashPriority;
+    EXPECT_EQ(game.volleyTargets, freshVolley);
+    EXPECT_TRUE(RecordBytes() == fresh) << "a field kept a value of the played game";
 }
 
 TEST(ResetGame, LeavesStartUpFieldsAndSplashPriorityAlone)
@@ -76,8 +91,8 @@ TEST(ResetGame, LeavesStartUpFieldsAndSplashPriorityAlone)
     ASSERT_EQ(game.volleyTargets.size(), 1u);
     EXPECT_EQ(game.singleDamage, 1);
     EXPECT_EQ(game.splashUnlocked, 0);
-    ExpectVec(game.towerSize, 4, 6, 4);
-    ExpectVec(game.towerPosition, 0, 10, 0);
+    ExpectVector(game.towerSize, Vector3{4, 6, 4});
+    ExpectVector(game.towerPosition, Vector3{0, 10, 0});
     EXPECT_EQ(game.ringSize[3], 0.0f);
 }
 
@@ -85,7 +100,7 @@ TEST(ResetGame, RestartAfterGameOverReleasedBufferGivesOneEntry)
 {
     game = GameState{};
     ResetGame();
-    std::vector<int32_t>().swap(game.volleyTargets);  // what game over does
+    ReleaseVolleyTargets(); // what game over does
     ResetGame();
     EXPECT_EQ(game.volleyTargets.size(), 1u);
 }
@@ -96,17 +111,17 @@ TEST(FillRouteTables, RouteAndTowerGeometry)
     FillRouteTables();
     EXPECT_EQ(game.ringSize, (std::array<float, 4>{24, 21, 17, 0}));
     EXPECT_EQ(game.ringHeight, (std::array<float, 4>{1, 2, 3, 4}));
-    ExpectVec(game.routeCorners[0], 1, 1, 1);
-    ExpectVec(game.routeCorners[1], -1, 1, 1);
-    ExpectVec(game.routeCorners[2], -1, 1, -1);
-    ExpectVec(game.routeCorners[3], 1, 1, -1);
-    ExpectVec(game.legDirections[0], -1, 0, 0);
-    ExpectVec(game.legDirections[1], 0, 0, -1);
-    ExpectVec(game.legDirections[2], 1, 0, 0);
-    ExpectVec(game.legDirections[3], 0, 0, 1);
+    ExpectVector(game.routeCorners[0], Vector3{1, 1, 1});
+    ExpectVector(game.routeCorners[1], Vector3{-1, 1, 1});
+    ExpectVector(game.routeCorners[2], Vector3{-1, 1, -1});
+    ExpectVector(game.routeCorners[3], Vector3{1, 1, -1});
+    ExpectVector(game.legDirections[0], Vector3{-1, 0, 0});
+    ExpectVector(game.legDirections[1], Vector3{0, 0, -1});
+    ExpectVector(game.legDirections[2], Vector3{1, 0, 0});
+    ExpectVector(game.legDirections[3], Vector3{0, 0, 1});
     EXPECT_FLOAT_EQ(game.laneSpacing, 0.6f);
-    ExpectVec(game.towerSize, 4, 6, 4);
-    ExpectVec(game.towerPosition, 0, 10, 0);
+    ExpectVector(game.towerSize, Vector3{4, 6, 4});
+    ExpectVector(game.towerPosition, Vector3{0, 10, 0});
 }
 
 TEST(CapFrameTime, SlowFramesAdvanceTheGameByTheCapOnly)

@@ -1,14 +1,14 @@
 // Crowding: the per-meeting state machine, the ordered pair scan, and the fast pair test
 // checked bit for bit against a plain nested loop on crowded tables
 #include "../support/reference_crowding.h"
-#include "enemies_fixture.h"
+#include "game_fixture.h"
 
 #include <cstring>
 #include <random>
 
 namespace {
 
-using CrowdingTest = EnemyTest;
+using CrowdingTest = GameTest;
 
 struct CrowdingCase {
     const char *name;
@@ -17,7 +17,7 @@ struct CrowdingCase {
     bool othersUnchanged;     // every other slot keeps its fields
 };
 
-class CrowdingStep : public EnemyTest, public ::testing::WithParamInterface<CrowdingCase> {};
+class CrowdingStep : public GameTest, public ::testing::WithParamInterface<CrowdingCase> {};
 
 TEST_P(CrowdingStep, FirstSlotTakesTheExpectedSteps)
 {
@@ -30,14 +30,14 @@ TEST_P(CrowdingStep, FirstSlotTakesTheExpectedSteps)
 
     const EnemyTable &e = game.enemies;
     const EnemySetup &x = c.expectedFirst;
-    ExpectVector(e.position[0], x.position.x, x.position.y, x.position.z);
+    ExpectVector(e.position[0], x.position);
     EXPECT_EQ(e.ring[0], x.ring);
     EXPECT_EQ(e.lane[0], x.lane);
     EXPECT_EQ(e.crowdState[0], x.crowdState);
     if (c.othersUnchanged) {
         for (int i = 1; i < e.count; i++) {
             SCOPED_TRACE(i);
-            ExpectVector(e.position[i], before.position[i].x, before.position[i].y, before.position[i].z);
+            ExpectVector(e.position[i], before.position[i]);
             EXPECT_EQ(e.crowdState[i], before.crowdState[i]);
             EXPECT_EQ(e.ring[i], before.ring[i]);
             EXPECT_EQ(e.lane[i], before.lane[i]);
@@ -98,11 +98,11 @@ TEST_F(CrowdingTest, LaterSlotsMeasureAgainstTheEarlierSlotsNewPosition)
     UpdateCrowding();
 
     EXPECT_EQ(game.enemies.crowdState[0], 1);
-    ExpectVector(game.enemies.position[0], 1.05f, 1, 0);
+    ExpectVector(game.enemies.position[0], Vector3{1.05f, 1, 0});
     EXPECT_EQ(game.enemies.crowdState[1], 1);
-    ExpectVector(game.enemies.position[1], 1.1f, 1, -1.05f);
+    ExpectVector(game.enemies.position[1], Vector3{1.1f, 1, -1.05f});
     EXPECT_EQ(game.enemies.crowdState[2], 0);
-    ExpectVector(game.enemies.position[2], -0.3f, 1, 0);
+    ExpectVector(game.enemies.position[2], Vector3{-0.3f, 1, 0});
 }
 
 //----------------------------------------------------------------------------------

@@ -1,11 +1,11 @@
 // Enemy movement: waypoints of every ring and lane, the step, the heading and the corner advance
-#include "enemies_fixture.h"
+#include "game_fixture.h"
 
 #include <cmath>
 
 namespace {
 
-using MovementTest = EnemyTest;
+using MovementTest = GameTest;
 
 TEST_F(MovementTest, WaypointsOfTheRingsAndLanes)
 {
@@ -24,8 +24,7 @@ TEST_F(MovementTest, WaypointsOfTheRingsAndLanes)
     for (const Row &row : rows) {
         SCOPED_TRACE(::testing::Message()
                      << "corner " << row.corner << " ring " << row.ring << " lane " << row.lane);
-        ExpectVector(EnemyWaypoint(row.corner, row.ring, row.lane), row.expected.x, row.expected.y,
-                     row.expected.z);
+        ExpectVector(EnemyWaypoint(row.corner, row.ring, row.lane), row.expected);
     }
 }
 
@@ -33,8 +32,8 @@ TEST_F(MovementTest, FreshSpawnDoesNotMoveInItsFirstUpdateAndTurnsToCornerOne)
 {
     SpawnEnemy(LightEnemy);
     MoveEnemies(0.0167f);
-    ExpectVector(game.enemies.position[0], 12, 1, 12);
-    ExpectVector(game.enemies.heading[0], 0, 0, 0);
+    ExpectVector(game.enemies.position[0], Vector3{12, 1, 12});
+    ExpectVector(game.enemies.heading[0], Vector3{0, 0, 0});
     EXPECT_EQ(game.enemies.corner[0], 1);
 }
 
@@ -42,8 +41,8 @@ TEST_F(MovementTest, MidLegStepAlongTheLeg)
 {
     AddEnemy({.position = {0, 1, 12}, .corner = 1});
     MoveEnemies(0.01f);
-    ExpectVector(game.enemies.position[0], -0.03f, 1, 12);
-    ExpectVector(game.enemies.heading[0], -1, 0, 0);
+    ExpectVector(game.enemies.position[0], Vector3{-0.03f, 1, 12});
+    ExpectVector(game.enemies.heading[0], Vector3{-1, 0, 0});
     EXPECT_EQ(game.enemies.corner[0], 1);
 }
 
@@ -51,16 +50,16 @@ TEST_F(MovementTest, InnerLaneEnemyHeadsForTheInnerWaypoint)
 {
     AddEnemy({.position = {0, 1, 11.4f}, .lane = 1, .corner = 1});
     MoveEnemies(0.01f);
-    ExpectVector(game.enemies.position[0], -0.03f, 1, 11.4f);
-    ExpectVector(game.enemies.heading[0], -1, 0, 0);
+    ExpectVector(game.enemies.position[0], Vector3{-0.03f, 1, 11.4f});
+    ExpectVector(game.enemies.heading[0], Vector3{-1, 0, 0});
 }
 
 TEST_F(MovementTest, EnemyJustBeforeItsCornerStepsOnTowardItThenTurns)
 {
     AddEnemy({.position = {-11.95f, 1, 12}, .corner = 1});
     MoveEnemies(0.0167f);
-    ExpectVector(game.enemies.position[0], -11.95f - 0.0501f, 1, 12); // a hair past the corner
-    ExpectVector(game.enemies.heading[0], -1, 0, 0);
+    ExpectVector(game.enemies.position[0], Vector3{-11.95f - 0.0501f, 1, 12}); // a hair past the corner
+    ExpectVector(game.enemies.heading[0], Vector3{-1, 0, 0});
     EXPECT_EQ(game.enemies.corner[0], 2);
 
     MoveEnemies(0.0167f);
@@ -72,7 +71,7 @@ TEST_F(MovementTest, RingThreeEnemyWalksIntoTheAxisAndStaysThere)
 {
     AddEnemy({.position = {6, 4, 0}, .ring = 3, .corner = 0});
     MoveEnemies(0.0167f);
-    ExpectVector(game.enemies.heading[0], -1, 0, 0);
+    ExpectVector(game.enemies.heading[0], Vector3{-1, 0, 0});
 
     for (int frame = 0; frame < 150; frame++)
         MoveEnemies(0.0167f); // 7.5 units: past arrival
@@ -90,8 +89,8 @@ TEST_F(MovementTest, EnemyStandingOnTheAxisNeverMoves)
     AddEnemy({.position = {0, 4, 0}, .ring = 3, .corner = 2});
     for (int frame = 0; frame < 4; frame++) {
         MoveEnemies(0.0167f);
-        ExpectVector(game.enemies.position[0], 0, 4, 0);
-        ExpectVector(game.enemies.heading[0], 0, 0, 0);
+        ExpectVector(game.enemies.position[0], Vector3{0, 4, 0});
+        ExpectVector(game.enemies.heading[0], Vector3{0, 0, 0});
         EXPECT_EQ(game.enemies.corner[0], (3 + frame) % 4);
     }
 }
@@ -108,8 +107,8 @@ TEST_F(MovementTest, ZeroFrameTimeMovesNothingButStillTurnsAtCorners)
     const int corners[] = {1, 2, 1, 1};
     for (int i = 0; i < 4; i++) {
         SCOPED_TRACE(i);
-        ExpectVector(game.enemies.position[i], before[i].x, before[i].y, before[i].z);
-        ExpectVector(game.enemies.heading[i], 0, 0, 0);
+        ExpectVector(game.enemies.position[i], before[i]);
+        ExpectVector(game.enemies.heading[i], Vector3{0, 0, 0});
         EXPECT_EQ(game.enemies.corner[i], corners[i]);
     }
 }

@@ -1,6 +1,6 @@
 // Whole-frame enemy scenarios: a lap of the outer ring, an enemy lifted into the tower, and a
 // long seeded run that checks the table invariants after every frame
-#include "enemies_fixture.h"
+#include "game_fixture.h"
 #include "towers/towers.h"
 
 #include <cmath>
@@ -8,7 +8,7 @@
 
 namespace {
 
-using EnemyScenarioTest = EnemyTest;
+using EnemyScenarioTest = GameTest;
 
 TEST_F(EnemyScenarioTest, UndisturbedEnemyWalksALapOfRingZeroInThirtyTwoSeconds)
 {
@@ -92,14 +92,15 @@ struct StandInWeapons {
     }
 };
 
-void ExpectInvariants(int frame)
+void ExpectInvariants(int frame, int32_t scoreBefore)
 {
     const EnemyTable &e = game.enemies;
     ASSERT_GE(e.count, 0);
     ASSERT_LE(e.count, MAX_ENEMIES);
     ASSERT_GE(game.projectiles.count, 0);
     ASSERT_LE(game.projectiles.count, MAX_PROJECTILES);
-    ASSERT_EQ(game.killQueue.count, 0) << "frame " << frame;
+    // The queue holds exactly the frame's removals, each of which scored one point
+    ASSERT_EQ(game.killQueue.count, game.score - scoreBefore) << "frame " << frame;
     ASSERT_LE(game.spawnedThisLevel, game.enemiesPerLevel);
     ASSERT_EQ(game.money, 100 + 20 * game.score) << "every removal pays 20 and 1 point";
     for (int i = 0; i < e.count; i++) {
@@ -130,6 +131,8 @@ TEST_F(EnemyScenarioTest, TenMinutesOfSeededPlayKeepTheTablesConsistent)
 
     for (int frame = 0; frame < frames; frame++) {
         int16_t healthBefore = game.towerHealth;
+        int32_t scoreBefore = game.score;
+        StartFrame();
         MoveEnemies(dt);
         UpdateCrowding();
         if (game.towerHealth > 0) {
@@ -140,7 +143,7 @@ TEST_F(EnemyScenarioTest, TenMinutesOfSeededPlayKeepTheTablesConsistent)
         }
         ProcessKillQueue();
 
-        ExpectInvariants(frame);
+        ExpectInvariants(frame, scoreBefore);
         if (HasFatalFailure()) return;
         towerHits += healthBefore - game.towerHealth;
         if (game.enemies.count > maxEnemies) maxEnemies = game.enemies.count;

@@ -1,6 +1,5 @@
 // Spawning and levels: the spawn timer, the level quota and pause, the interval and kind tables
-#include "enemies_fixture.h"
-#include "presentation/scene_models.h"
+#include "game_fixture.h"
 
 #include <array>
 
@@ -21,11 +20,11 @@ int FixedDraw(int min, int max)
     return r;
 }
 
-class SpawningTest : public EnemyTest {
+class SpawningTest : public GameTest {
   protected:
     void SetUp() override
     {
-        EnemyTest::SetUp();
+        GameTest::SetUp();
         fixedDraws = {0};
         nextDraw = 0;
         drawLevels.clear();
@@ -39,9 +38,9 @@ TEST_F(SpawningTest, FirstFrameOfANewGameSpawnsAtOnce)
     UpdateSpawning(0.0167f);
 
     ASSERT_EQ(game.enemies.count, 1);
-    ExpectVector(game.enemies.position[0], 12, 1, 12);
+    ExpectVector(game.enemies.position[0], Vector3{12, 1, 12});
     EXPECT_EQ(game.enemies.health[0], 50);
-    EXPECT_EQ(game.enemies.model[0], &sceneModels.enemyModels[MediumEnemy]);
+    EXPECT_EQ(game.enemies.kind[0], MediumEnemy);
     EXPECT_EQ(game.spawnInterval, 0.65f);
     EXPECT_EQ(game.spawnedThisLevel, 1);
     EXPECT_EQ(game.spawnTimer, 0.0f);
@@ -89,7 +88,7 @@ TEST_F(SpawningTest, FullTableSuppressesSpawnsUntilASlotIsFreed)
     ProcessKillQueue();
     UpdateSpawning(0.0167f);
     EXPECT_EQ(game.enemies.count, MAX_ENEMIES);
-    ExpectVector(game.enemies.position[MAX_ENEMIES - 1], 12, 1, 12);
+    ExpectVector(game.enemies.position[MAX_ENEMIES - 1], Vector3{12, 1, 12});
     EXPECT_EQ(game.spawnTimer, 0.0f);
 }
 

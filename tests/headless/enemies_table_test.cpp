@@ -1,11 +1,10 @@
 // Enemy table: removal by moving the last enemy, the death sweep and the kill-queue pass
-#include "enemies_fixture.h"
-#include "presentation/scene_models.h"
+#include "game_fixture.h"
 #include "towers/towers.h"
 
 namespace {
 
-using EnemyTableTest = EnemyTest;
+using EnemyTableTest = GameTest;
 
 // Five enemies whose every field differs from slot to slot
 void AddFiveDistinctEnemies()
@@ -21,17 +20,15 @@ void AddFiveDistinctEnemies()
                              .health = 7 + i});
         game.enemies.speed[slot] = 3.0f + f;
         game.enemies.maxHealth[slot] = static_cast<int16_t>(100 + i);
-        game.enemies.model[slot] = &sceneModels.enemyModels[i % 3];
+        game.enemies.kind[slot] = static_cast<EnemyKind>(i % 3);
     }
 }
 
 void ExpectSameEnemy(int slot, const EnemyTable &before, int beforeSlot)
 {
     const EnemyTable &e = game.enemies;
-    ExpectVector(e.position[slot], before.position[beforeSlot].x, before.position[beforeSlot].y,
-                 before.position[beforeSlot].z);
-    ExpectVector(e.heading[slot], before.heading[beforeSlot].x, before.heading[beforeSlot].y,
-                 before.heading[beforeSlot].z);
+    ExpectVector(e.position[slot], before.position[beforeSlot]);
+    ExpectVector(e.heading[slot], before.heading[beforeSlot]);
     EXPECT_EQ(e.speed[slot], before.speed[beforeSlot]);
     EXPECT_EQ(e.corner[slot], before.corner[beforeSlot]);
     EXPECT_EQ(e.ring[slot], before.ring[beforeSlot]);
@@ -39,7 +36,7 @@ void ExpectSameEnemy(int slot, const EnemyTable &before, int beforeSlot)
     EXPECT_EQ(e.crowdState[slot], before.crowdState[beforeSlot]);
     EXPECT_EQ(e.health[slot], before.health[beforeSlot]);
     EXPECT_EQ(e.maxHealth[slot], before.maxHealth[beforeSlot]);
-    EXPECT_EQ(e.model[slot], before.model[beforeSlot]);
+    EXPECT_EQ(e.kind[slot], before.kind[beforeSlot]);
 }
 
 TEST_F(EnemyTableTest, SpawnEnemyStartsAtCornerZeroOfRingZeroWithTheKindsHealth)
@@ -47,12 +44,12 @@ TEST_F(EnemyTableTest, SpawnEnemyStartsAtCornerZeroOfRingZeroWithTheKindsHealth)
     for (EnemyKind kind : {LightEnemy, MediumEnemy, HeavyEnemy}) {
         int slot = game.enemies.count;
         SpawnEnemy(kind);
-        ExpectVector(game.enemies.position[slot], 12, 1, 12);
-        ExpectVector(game.enemies.heading[slot], 1, 1, 1);
+        ExpectVector(game.enemies.position[slot], Vector3{12, 1, 12});
+        ExpectVector(game.enemies.heading[slot], Vector3{1, 1, 1});
         EXPECT_EQ(game.enemies.speed[slot], 3.0f);
         EXPECT_EQ(game.enemies.health[slot], ENEMY_KIND_HEALTH[kind]);
         EXPECT_EQ(game.enemies.maxHealth[slot], ENEMY_KIND_HEALTH[kind]);
-        EXPECT_EQ(game.enemies.model[slot], &sceneModels.enemyModels[kind]);
+        EXPECT_EQ(game.enemies.kind[slot], kind);
     }
     EXPECT_EQ(game.enemies.count, 3);
 }
@@ -108,10 +105,11 @@ TEST_F(EnemyTableTest, SweepGoesOnWithTheNextSlotSoAMovedDeadEnemyWaitsOneFrame)
     EXPECT_EQ(game.enemies.health[1], -3); // the dead enemy from slot 4 now waits in slot 1
     EXPECT_EQ(cues, std::vector<Cue>{Cue::EnemyDies});
     ProcessKillQueue();
+    StartFrame();
 
     RemoveDeadEnemies();
     EXPECT_EQ(game.enemies.count, 3);
-    EXPECT_EQ(cues, (std::vector<Cue>{Cue::EnemyDies, Cue::EnemyDies}));
+    EXPECT_EQ(cues, (std::vector<Cue>{Cue::EnemyDies}));
     EXPECT_EQ(game.money, 140);
     EXPECT_EQ(game.score, 2);
     for (int slot = 0; slot < game.enemies.count; slot++)
@@ -131,9 +129,10 @@ TEST_F(EnemyTableTest, RemovalsPastFiftyInOneFrameAreRefusedAndRetriedNextFrame)
     EXPECT_EQ(game.score, 50);
     EXPECT_EQ(cues.size(), 70u); // the cue plays for the 20 refused removals too
     ProcessKillQueue();
+    EXPECT_EQ(game.killQueue.count, MAX_KILL_QUEUE); // the frame's removals stay readable
+    StartFrame();
     EXPECT_EQ(game.killQueue.count, 0);
 
-    cues.clear();
     RemoveDeadEnemies();
     EXPECT_EQ(game.enemies.count, 35);
     EXPECT_EQ(game.score, 85);
@@ -157,7 +156,7 @@ struct KillQueueCase {
     std::vector<float> survivingOrigins;   // x of each survivor's origin = its first slot
 };
 
-class KillQueuePass : public EnemyTest, public ::testing::WithParamInterface<KillQueueCase> {};
+class KillQueuePass : public GameTest, public ::testing::WithParamInterface<KillQueueCase> {};
 
 TEST_P(KillQueuePass, DropsProjectilesAimedAtFreedSlotsWithTheSlotOrderScan)
 {
@@ -170,7 +169,7 @@ TEST_P(KillQueuePass, DropsProjectilesAimedAtFreedSlotsWithTheSlotOrderScan)
 
     ProcessKillQueue();
 
-    EXPECT_EQ(game.killQueue.count, 0);
+    EXPECT_EQ(game.killQueue.count, static_cast<int16_t>(c.queuedSlots.size()));
     ASSERT_EQ(game.projectiles.count, static_cast<int32_t>(c.survivingTargets.size()));
     for (size_t p = 0; p < c.survivingTargets.size(); p++) {
         EXPECT_EQ(game.projectiles.target[p], c.survivingTargets[p]) << "projectile slot " << p;
@@ -203,7 +202,8 @@ TEST_F(EnemyTableTest, ProjectileAimedAtASweptEnemyIsGoneAtTheEndOfTheFrame)
 
     ASSERT_EQ(game.projectiles.count, 1);
     EXPECT_EQ(game.projectiles.target[0], 4); // keeps the moved enemy's old slot
-    EXPECT_EQ(game.killQueue.count, 0);
+    ASSERT_EQ(game.killQueue.count, 1);
+    EXPECT_EQ(game.killQueue.slots[0], 1);
 }
 
 } // namespace

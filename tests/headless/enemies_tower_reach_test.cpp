@@ -1,10 +1,10 @@
 // Reaching the tower: the spherical reach test, tower health, the cues and the game-over step
-#include "enemies_fixture.h"
+#include "game_fixture.h"
 #include "towers/towers.h"
 
 namespace {
 
-using TowerReachTest = EnemyTest;
+using TowerReachTest = GameTest;
 
 struct ReachCase {
     const char *name;
@@ -15,7 +15,7 @@ struct ReachCase {
     std::vector<int> expectedEnemyHealth;
 };
 
-class TowerReach : public EnemyTest, public ::testing::WithParamInterface<ReachCase> {};
+class TowerReach : public GameTest, public ::testing::WithParamInterface<ReachCase> {};
 
 TEST_P(TowerReach, SetsHealthToZeroAndCostsTheTowerOnePointEach)
 {

@@ -25,8 +25,6 @@ void CollectWarnings(int level, const char *text, va_list args)
     warnings->emplace_back(line);
 }
 
-constexpr int CUE_COUNT = 9;
-
 TEST(SoundFiles, EachLoadsWithoutWarningAsShortMonoPcm16)
 {
     std::vector<std::string> seen;

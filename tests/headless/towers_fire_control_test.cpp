@@ -1,10 +1,9 @@
 // Fire control: the cadence of both weapons, whom they shoot at, and their cues
-#include "core/program.h"
-#include "towers_fixture.h"
+#include "game_fixture.h"
 
 namespace {
 
-using FireControlTest = TowersTest;
+using FireControlTest = GameTest;
 
 // Slots of the projectiles in flight that are single-target or splash shots
 std::vector<int16_t> Targets(bool splash)
@@ -77,7 +76,7 @@ TEST_F(FireControlTest, VolleyLeavesFromTheTowerWithOneCue)
     EXPECT_EQ(Targets(false), (std::vector<int16_t>{1, 0, 0}));
     ASSERT_EQ(game.projectiles.count, 3);
     for (int p = 0; p < 3; p++)
-        ExpectNear(game.projectiles.position[p], game.towerPosition, 0.0f);
+        ExpectVector(game.projectiles.position[p], game.towerPosition, 0.0f);
     EXPECT_EQ(cues, (std::vector<Cue>{Cue::SingleTargetShoot}));
 }
 
@@ -156,14 +155,14 @@ TEST_F(FireControlTest, AfterGameOverNoTimerRunsAndNothingFires)
     game.singleFireTimer = 5.0f;
     game.splashFireTimer = 9.0f;
     game.towerHealth = 0;
-    UpdateGame(0.0167f);
+    StepGame(0.0167f);
     EXPECT_EQ(game.singleFireTimer, 5.0f);
     EXPECT_EQ(game.splashFireTimer, 9.0f);
     EXPECT_EQ(game.projectiles.count, 0);
     EXPECT_TRUE(cues.empty());
 
     game.towerHealth = 1; // the same state while the tower stands fires both weapons
-    UpdateGame(0.0167f);
+    StepGame(0.0167f);
     EXPECT_EQ(game.projectiles.count, 2);
 }
 

@@ -1,11 +1,11 @@
 // Projectiles and enemy removal: which shots the kill-queue pass drops, and what the rest home on
+#include "game_fixture.h"
 #include "raylib.h"
 #include "raymath.h"
-#include "towers_fixture.h"
 
 namespace {
 
-using KillQueueTest = TowersTest;
+using KillQueueTest = GameTest;
 
 // Flies every projectile until none is left (or a time limit passes)
 void FlyUntilAllLand()
@@ -28,20 +28,21 @@ TEST_F(KillQueueTest, ThreeShotsAtARemovedSlotOneSurvivesAndHomesOnItsNewEnemy)
     game.enemies.health[4] = 0;
     RemoveDeadEnemies();
     ASSERT_EQ(game.enemies.count, 5);
-    ExpectNear(game.enemies.position[4], Vector3{-12, 1, 12}, 0.0f);
+    ExpectVector(game.enemies.position[4], Vector3{-12, 1, 12}, 0.0f);
     ProcessKillQueue();
 
     // Slot 0 dropped (slot 2 moves in), then slot 1 dropped; the one from slot 2 is not
     // compared with the queued slot again
     ASSERT_EQ(game.projectiles.count, 1);
-    ExpectNear(game.projectiles.position[0], Vector3{0, 10, 2}, 0.0f);
+    ExpectVector(game.projectiles.position[0], Vector3{0, 10, 2}, 0.0f);
     EXPECT_EQ(game.projectiles.target[0], 4);
-    EXPECT_EQ(game.killQueue.count, 0);
+    ASSERT_EQ(game.killQueue.count, 1); // the frame's removal stays readable
+    EXPECT_EQ(game.killQueue.slots[0], 4);
 
     // From the next frame on it flies at the enemy now in slot 4
     UpdateProjectiles(0.0167f);
     Vector3 climb = Vector3Normalize(Vector3Subtract(Vector3{-12, 14, 12}, Vector3{0, 10, 2}));
-    ExpectNear(game.projectiles.heading[0], climb);
+    ExpectVector(game.projectiles.heading[0], climb, 1e-4f);
     FlyUntilAllLand();
     EXPECT_EQ(game.enemies.health[4], 49);
     for (int i = 0; i < 4; i++)

@@ -1,11 +1,10 @@
 // Projectiles: launch values, homing flight, the hit test, single-target and splash hits
-#include "presentation/scene_models.h"
+#include "game_fixture.h"
 #include "raymath.h"
-#include "towers_fixture.h"
 
 namespace {
 
-using ProjectilesTest = TowersTest;
+using ProjectilesTest = GameTest;
 
 // Puts a projectile of the given kind at a position, as fire control would launch it
 int Launch(int16_t target, ProjectileKind kind, Vector3 at)
@@ -35,17 +34,17 @@ TEST_F(ProjectilesTest, SpawnCopiesTheWeaponValuesOfTheMoment)
     EXPECT_EQ(shots.damage[0], 3);
     EXPECT_EQ(shots.splashRadius[0], 0.0f);
     EXPECT_EQ(shots.speed[0], 25.0f);
-    EXPECT_EQ(shots.model[0], &sceneModels.singleShot);
-    ExpectNear(shots.position[0], Vector3{0, 10, 0}, 0.0f);
-    ExpectNear(shots.heading[0], Vector3{1, 1, 1}, 0.0f);
+    EXPECT_EQ(shots.kind[0], SingleTargetShot);
+    ExpectVector(shots.position[0], Vector3{0, 10, 0}, 0.0f);
+    ExpectVector(shots.heading[0], Vector3{1, 1, 1}, 0.0f);
 
     EXPECT_EQ(shots.target[1], 9);
     EXPECT_EQ(shots.damage[1], 12);
     EXPECT_EQ(shots.splashRadius[1], 1.7f);
     EXPECT_EQ(shots.speed[1], 10.0f);
-    EXPECT_EQ(shots.model[1], &sceneModels.splashShot);
-    ExpectNear(shots.position[1], Vector3{1, 2, 3}, 0.0f);
-    ExpectNear(shots.heading[1], Vector3{1, 1, 1}, 0.0f);
+    EXPECT_EQ(shots.kind[1], SplashShot);
+    ExpectVector(shots.position[1], Vector3{1, 2, 3}, 0.0f);
+    ExpectVector(shots.heading[1], Vector3{1, 1, 1}, 0.0f);
 }
 
 TEST_F(ProjectilesTest, SpawnIgnoresUnknownKindsAndAFullTable)
@@ -77,9 +76,9 @@ TEST_F(ProjectilesTest, RemoveMovesTheLastProjectileIn)
     EXPECT_EQ(shots.damage[0], game.splashDamage);
     EXPECT_EQ(shots.splashRadius[0], 2.5f);
     EXPECT_EQ(shots.speed[0], game.projectileSpeed);
-    EXPECT_EQ(shots.model[0], &sceneModels.splashShot);
-    ExpectNear(shots.position[0], Vector3{3, 3, 3}, 0.0f);
-    ExpectNear(shots.heading[0], Vector3{0, -1, 0}, 0.0f);
+    EXPECT_EQ(shots.kind[0], SplashShot);
+    ExpectVector(shots.position[0], Vector3{3, 3, 3}, 0.0f);
+    ExpectVector(shots.heading[0], Vector3{0, -1, 0}, 0.0f);
     EXPECT_EQ(shots.target[1], 5);
 
     RemoveProjectile(1); // the last one: only the count changes
@@ -111,8 +110,8 @@ TEST_F(ProjectilesTest, ArcClimbsWhileFarAndComesDownOntoTheTarget)
         Launch(0, SingleTargetShot, c.from);
         UpdateProjectiles(0.1f);
         ASSERT_EQ(game.projectiles.count, 1);
-        ExpectNear(game.projectiles.position[0], c.to);
-        ExpectNear(game.projectiles.heading[0], Vector3Normalize(Vector3Subtract(c.to, c.from)));
+        ExpectVector(game.projectiles.position[0], c.to, 1e-4f);
+        ExpectVector(game.projectiles.heading[0], Vector3Normalize(Vector3Subtract(c.to, c.from)), 1e-4f);
     }
 }
 
@@ -123,9 +122,9 @@ TEST_F(ProjectilesTest, LaunchFromTheTowerClimbsTowardTheCorner)
     UpdateProjectiles(0.0167f);
     // Aim point (12, 14, 12): direction (12, 4, 12) / |(12, 4, 12)|
     Vector3 d = Vector3Normalize(Vector3{12, 4, 12});
-    ExpectNear(game.projectiles.position[0],
-               Vector3Add(game.towerPosition, Vector3Scale(d, 25.0f * 0.0167f)));
-    ExpectNear(game.projectiles.heading[0], d);
+    ExpectVector(game.projectiles.position[0],
+                 Vector3Add(game.towerPosition, Vector3Scale(d, 25.0f * 0.0167f)), 1e-4f);
+    ExpectVector(game.projectiles.heading[0], d, 1e-4f);
     EXPECT_GT(game.projectiles.position[0].y, game.towerPosition.y);
 }
 
@@ -164,7 +163,7 @@ TEST_F(ProjectilesTest, OvershootHitsNextFrameOnlyWhereTheTargetIsThen)
         Launch(0, SingleTargetShot, Vector3{12, 1.3f, 12});
         UpdateProjectiles(0.0167f); // ends 0.1175 below the enemy: no hit yet
         ASSERT_EQ(game.projectiles.count, 1);
-        ExpectNear(game.projectiles.position[0], Vector3{12, 1.3f - 0.4175f, 12});
+        ExpectVector(game.projectiles.position[0], Vector3{12, 1.3f - 0.4175f, 12}, 1e-4f);
         EXPECT_EQ(game.enemies.health[0], 10);
 
         if (targetMovesAway) game.enemies.position[0].x -= 0.5f;
@@ -254,11 +253,11 @@ TEST_F(ProjectilesTest, ProjectileMovedIntoAHitSlotWaitsForTheNextFrame)
     const ProjectileTable &shots = game.projectiles;
     ASSERT_EQ(shots.count, 2);
     // The former slot 2 now in slot 0, untouched this frame
-    ExpectNear(shots.position[0], Vector3{0, 10, 5}, 0.0f);
-    ExpectNear(shots.heading[0], Vector3{1, 1, 1}, 0.0f);
+    ExpectVector(shots.position[0], Vector3{0, 10, 5}, 0.0f);
+    ExpectVector(shots.heading[0], Vector3{1, 1, 1}, 0.0f);
     // Slot 1 advanced as usual
     EXPECT_GT(Vector3Distance(shots.position[1], Vector3{0, 10, 0}), 0.4f);
-    ExpectNear(shots.heading[1], Vector3Normalize(Vector3{-12, 4, 12}));
+    ExpectVector(shots.heading[1], Vector3Normalize(Vector3{-12, 4, 12}), 1e-4f);
 
     UpdateProjectiles(0.0167f); // resumes in the next frame
     EXPECT_GT(Vector3Distance(shots.position[0], Vector3{0, 10, 5}), 0.4f);

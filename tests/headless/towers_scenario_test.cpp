@@ -1,17 +1,18 @@
 // A new game's single-target weapon against one light enemy, frame by frame
+#include "game_fixture.h"
 #include "raylib.h"
 #include "raymath.h"
-#include "towers_fixture.h"
 
 namespace {
 
-using TowersScenarioTest = TowersTest;
+using TowersScenarioTest = GameTest;
 
 constexpr float DT = 1.0f / 60.0f;
 
 // One frame in the game's update order, without spawning so the one enemy stays alone
 void StepFrameWithoutSpawning()
 {
+    StartFrame();
     MoveEnemies(DT);
     UpdateProjectiles(DT);
     UpdateCrowding();
@@ -30,16 +31,15 @@ TEST_F(TowersScenarioTest, TenthHitKillsALightEnemyAndItsFrameRemovesIt)
     game.projectiles.speed[0] = 0.0f;
 
     int hits = 0;
+    int shots = 0;
     int frame = 0;
     bool killed = false;
     Vector3 lastPosition = game.enemies.position[0];
     for (; frame < 60 * 30 && !killed; frame++) {
         int16_t healthBefore = game.enemies.health[0];
-        size_t cuesBefore = cues.size();
         StepFrameWithoutSpawning();
-        int hitsThisFrame = 0;
-        for (size_t c = cuesBefore; c < cues.size(); c++)
-            hitsThisFrame += cues[c] == Cue::SingleTargetHit;
+        int hitsThisFrame = CountCues(Cue::SingleTargetHit);
+        shots += CountCues(Cue::SingleTargetShoot);
         ASSERT_LE(hitsThisFrame, 1) << "frame " << frame;
         hits += hitsThisFrame;
 
@@ -61,7 +61,7 @@ TEST_F(TowersScenarioTest, TenthHitKillsALightEnemyAndItsFrameRemovesIt)
     // Every shot aimed at the dead enemy is gone; the stray shot is kept
     ASSERT_EQ(game.projectiles.count, 1);
     EXPECT_EQ(game.projectiles.target[0], 1);
-    EXPECT_GE(CountCues(Cue::SingleTargetShoot), 10);
+    EXPECT_GE(shots, 10);
     // It had walked a good way along ring 0 from its spawn corner
     EXPECT_GT(Vector3Distance(lastPosition, Vector3{12, 1, 12}), 20.0f);
 }

@@ -1,5 +1,5 @@
 // Target selection: the single pick and the volley pick under every priority
-#include "towers_fixture.h"
+#include "game_fixture.h"
 
 #include <cstring>
 #include <string>
@@ -19,7 +19,7 @@ struct PickCase {
     std::vector<int32_t> volley; // PickVolleyTargets with count = volley.size()
 };
 
-class TargetingTest : public TowersTest {
+class TargetingTest : public GameTest {
   protected:
     static void AddFoes(const std::vector<Foe> &foes)
     {

@@ -3,14 +3,12 @@
 // priorities now and then and restarts at every game over. After every frame it checks the
 // tables' invariants; at the end, that the heap in use did not grow from game to game.
 // Usage: soak [simulated minutes, default 60]
+#include "towers/game_api.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
-
-#include "core/game_state.h"
-#include "core/program.h"
-#include "interface/interface.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's own allocator keeps the count (its header does not ship with GCC)
@@ -31,13 +29,17 @@ static void Check(bool ok, long frame, const char *what)
 
 static bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
-static void CheckInvariants(long frame)
+constexpr float FRAME_TIME = 0.0167f; // every frame at the game's cap
+
+static void CheckInvariants(long frame, int32_t scoreBefore)
 {
     const EnemyTable &enemies = game.enemies;
     Check(enemies.count >= 0 && enemies.count <= MAX_ENEMIES, frame, "enemy count out of range");
     Check(game.projectiles.count >= 0 && game.projectiles.count <= MAX_PROJECTILES, frame,
           "projectile count out of range");
-    Check(game.killQueue.count == 0, frame, "kill queue not empty at the end of the frame");
+    // The queue holds exactly the frame's removals, each of which scored one point
+    Check(game.killQueue.count == game.score - scoreBefore, frame,
+          "kill queue differs from the frame's removals");
     for (int i = 0; i < enemies.count; i++) {
         Check(enemies.corner[i] >= 0 && enemies.corner[i] <= 3, frame, "corner out of range");
         Check(enemies.ring[i] >= 0 && enemies.ring[i] <= 3, frame, "ring out of range");
@@ -58,7 +60,7 @@ static void CheckInvariants(long frame)
 int main(int argc, char **argv)
 {
     double minutes = (argc > 1) ? std::atof(argv[1]) : 60.0;
-    long frames = static_cast<long>(minutes * 60.0 / MAX_FRAME_TIME);
+    long frames = static_cast<long>(minutes * 60.0 / FRAME_TIME);
 
     game = GameState{};
     FillRouteTables();
@@ -68,8 +70,9 @@ int main(int argc, char **argv)
     int games = 1, purchases = 0, rotation = 0, peakEnemies = 0;
     size_t heapAfterFirstGame = 0, heapAtLastRestart = 0;
     for (long frame = 0; frame < frames; frame++) {
-        UpdateGame(MAX_FRAME_TIME);
-        CheckInvariants(frame);
+        int32_t scoreBefore = game.score;
+        StepGame(FRAME_TIME);
+        CheckInvariants(frame, scoreBefore);
         if (game.enemies.count > peakEnemies) peakEnemies = game.enemies.count;
 
         if (game.towerHealth > 0) {

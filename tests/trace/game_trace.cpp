@@ -3,17 +3,13 @@
 // (every live table row, every per-game field) and the cues of the frame. Two builds that
 // print the same trace played the same game. Every 600th frame also gets a readable summary.
 // Usage: game_trace [frames, default 40000]
+#include "towers/game_api.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
-
-#include "core/game_state.h"
-#include "core/program.h"
-#include "interface/interface.h"
-#include "presentation/scene_models.h"
-#include "presentation/sound_bank.h"
 
 namespace {
 
@@ -23,7 +19,8 @@ struct Hash {
     void Bytes(const void *data, size_t size)
     {
         const auto *p = static_cast<const unsigned char *>(data);
-        for (size_t i = 0; i < size; i++) value = (value ^ p[i]) * 1099511628211ull;
+        for (size_t i = 0; i < size; i++)
+            value = (value ^ p[i]) * 1099511628211ull;
     }
     template <typename T> void Add(const T &v) { Bytes(&v, sizeof(v)); }
     void Add(Vector3 v)
@@ -34,12 +31,12 @@ struct Hash {
     }
 };
 
-int EnemyKindOf(int slot)
-{
-    return static_cast<int>(game.enemies.model[slot] - &sceneModels.enemyModels[0]);
-}
+// Every frame at the game's cap on the frame time
+constexpr float FRAME_TIME = 0.0167f;
 
-int ProjectileKindOf(int slot) { return game.projectiles.model[slot] == &sceneModels.splashShot ? 1 : 0; }
+int EnemyKindOf(int slot) { return game.enemies.kind[slot]; }
+
+int ProjectileKindOf(int slot) { return game.projectiles.kind[slot]; }
 
 uint64_t StateHash()
 {
@@ -51,7 +48,8 @@ uint64_t StateHash()
     h.Add(game.singleDamage), h.Add(game.singleAttackInterval), h.Add(game.singleIntervalStep);
     h.Add(game.projectilesPerVolley), h.Add(game.singleFireTimer), h.Add(game.singlePriority);
     h.Add(game.volleyTargets.size());
-    for (int32_t t : game.volleyTargets) h.Add(t);
+    for (int32_t t : game.volleyTargets)
+        h.Add(t);
     h.Add(game.splashUnlocked), h.Add(game.splashDamage), h.Add(game.splashAttackInterval);
     h.Add(game.splashIntervalStep), h.Add(game.splashArea), h.Add(game.splashFireTimer);
     h.Add(game.splashPriority), h.Add(game.projectileSpeed);
@@ -72,25 +70,12 @@ uint64_t StateHash()
     return h.value;
 }
 
-// The upgrades panel offers the splash unlock only while the weapon is locked, and the splash
-// upgrades only once it is unlocked
-bool Offered(Upgrade u)
-{
-    if (u == Upgrade::SplashUnlock) return game.splashUnlocked == 0;
-    if (u == Upgrade::SplashDamage || u == Upgrade::SplashAttackSpeed || u == Upgrade::SplashArea)
-        return game.splashUnlocked != 0;
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char **argv)
 {
     const long frames = (argc > 1) ? std::atol(argv[1]) : 40000;
     const unsigned int seed = 20261216;
-    std::vector<Cue> cues;
-    cueLog = &cues;
-
     game = GameState{};
     FillRouteTables();
     ResetGame();
@@ -98,20 +83,17 @@ int main(int argc, char **argv)
 
     int games = 1, rotation = 0, overFrames = 0;
     for (long frame = 0; frame < frames; frame++) {
-        cues.clear();
         // The player's actions land between frames, as a press while frame N draws does
         if (game.towerHealth > 0) {
             if (frame % 45 == 0) {
-                const auto u = static_cast<Upgrade>(rotation % 7);
-                if (Offered(u)) BuyUpgrade(u);
+                TryPurchase(static_cast<Upgrade>(rotation % 7));
                 rotation++;
             }
-            if (frame % 700 == 0) game.singlePriority = static_cast<int32_t>((frame / 700) % 4);
-            if (frame % 1100 == 0) game.splashPriority = static_cast<int32_t>((frame / 1100) % 4);
+            if (frame % 700 == 0)
+                SetTargetPriority(SingleTargetShot, static_cast<int32_t>((frame / 700) % 4));
+            if (frame % 1100 == 0) SetTargetPriority(SplashShot, static_cast<int32_t>((frame / 1100) % 4));
         } else if (++overFrames == 90) {
-            // Restart: a new game, then the button's click
-            ResetGame();
-            PlayCue(Cue::Click);
+            RestartGame();
             SetRandomSeed(seed + static_cast<unsigned int>(games));
             games++;
             // Every second game starts late and rich, to reach heavy enemies, long volleys, a
@@ -124,17 +106,22 @@ int main(int argc, char **argv)
             overFrames = 0;
         }
 
-        UpdateGame(MAX_FRAME_TIME);
+        // The player's cues of this frame join the step's: both are heard in it
+        const std::vector<Cue> playerCues = game.cues;
+        StepGame(FRAME_TIME);
 
         const uint64_t hash = StateHash();
         std::printf("%ld %08x", frame, static_cast<unsigned>(hash ^ (hash >> 32)));
-        for (Cue c : cues) std::printf(" %d", static_cast<int>(c));
+        for (Cue c : playerCues)
+            std::printf(" %d", static_cast<int>(c));
+        for (Cue c : game.cues)
+            std::printf(" %d", static_cast<int>(c));
         std::printf("\n");
+        game.cues.clear(); // heard: the program plays the list after every step
         if (frame % 600 == 0)
-            std::printf("# money %d score %d health %d level %d enemies %d projectiles %d games %d\n", game.money,
-                        game.score, game.towerHealth, game.level, game.enemies.count, game.projectiles.count,
-                        games);
+            std::printf("# money %d score %d health %d level %d enemies %d projectiles %d games %d\n",
+                        game.money, game.score, game.towerHealth, game.level, game.enemies.count,
+                        game.projectiles.count, games);
     }
-    cueLog = nullptr;
     return 0;
 }

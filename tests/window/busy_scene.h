@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/game_state.h"
-#include "presentation/scene_models.h"
 
 #include <cmath>
 
@@ -35,7 +34,7 @@ inline void FillBusyScene(int enemyCount, int projectileCount)
         e.position[i] = PointOnSquare(side, game.ringHeight[ring], t);
         e.maxHealth[i] = ENEMY_KIND_HEALTH[kind];
         e.health[i] = static_cast<int16_t>(1 + (i * 37) % ENEMY_KIND_HEALTH[kind]);
-        e.model[i] = &sceneModels.enemyModels[kind];
+        e.kind[i] = static_cast<EnemyKind>(kind);
     }
 
     // Projectiles on their arcs from the top of the tower toward enemies, heading along the arc
@@ -50,6 +49,6 @@ inline void FillBusyScene(int enemyCount, int projectileCount)
                                 from.z + (to.z - from.z) * s};
         p.heading[j] =
             Vector3{to.x - from.x, to.y - from.y + 3.0f * 3.14159f * std::cos(s * 3.14159f), to.z - from.z};
-        p.model[j] = (j % 5 == 0) ? &sceneModels.splashShot : &sceneModels.singleShot;
+        p.kind[j] = (j % 5 == 0) ? SplashShot : SingleTargetShot;
     }
 }

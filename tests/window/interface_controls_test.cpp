@@ -2,12 +2,11 @@
 //
 // xdotool moves the X pointer and holds the left button down for several frames while the frame
 // loop runs; the window sits at (0, 0) so screen and window coordinates agree.
-#include "core/game_state.h"
-#include "core/program.h"
 #include "interface/interface.h"
 #include "presentation/scene_render.h"
-#include "presentation/sound_bank.h"
+#include "program/program.h"
 #include "raylib.h"
+#include "towers/game_api.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -38,15 +37,9 @@ class InterfaceControls : public ::testing::Test {
     static void SetUpTestSuite()
     {
         SetTraceLogLevel(LOG_WARNING);
-        SetConfigFlags(FLAG_WINDOW_UNDECORATED);
-        InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Korvendal interface test");
-        int monitor = GetCurrentMonitor();
-        monitorWidth = GetMonitorWidth(monitor);
-        monitorHeight = GetMonitorHeight(monitor);
-        SetWindowSize(monitorWidth, monitorHeight);
-        SetWindowPosition(0, 0);
+        OpenGameWindow();
         LoadInterfaceStyle();
-        SetTargetFPS(60);
+        SetTargetFPS(TARGET_FPS);
     }
 
     void SetUp() override
@@ -56,9 +49,7 @@ class InterfaceControls : public ::testing::Test {
         game = GameState{};
         ResetGame();
         game.splashPriority = ClosestToTower;
-        interfaceState = InterfaceState{};
-        exitRequested = false;
-        cueLog = &cues;
+        ResetLoopState();
         drawnTextLog = &labels;
         // Park the pointer away from every control and let the window settle there
         RunXdotool({"mousemove", "1000", "1000"});
@@ -67,11 +58,7 @@ class InterfaceControls : public ::testing::Test {
         cues.clear();
     }
 
-    void TearDown() override
-    {
-        cueLog = nullptr;
-        drawnTextLog = nullptr;
-    }
+    void TearDown() override { drawnTextLog = nullptr; }
 
     // One frame as the game draws it: clear, interface, present
     void DrawFrame()
@@ -80,8 +67,11 @@ class InterfaceControls : public ::testing::Test {
         size_t cuesBefore = cues.size();
         BeginDrawing();
         ClearBackground(BACKGROUND_COLOR);
-        DrawInterface();
+        if (DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight})) exitRequested = true;
         EndDrawing();
+        // Heard: the frame's cue list is played and emptied
+        cues.insert(cues.end(), game.cues.begin(), game.cues.end());
+        game.cues.clear();
         frames.push_back(
             Frame{labels, std::vector<Cue>(cues.begin() + static_cast<long>(cuesBefore), cues.end())});
     }

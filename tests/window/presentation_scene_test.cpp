@@ -7,6 +7,7 @@
 #include "presentation/scene_models.h"
 #include "presentation/scene_render.h"
 #include "presentation/screen_recorder.h"
+#include "program/program.h"
 #include "rlgl.h"
 
 #include <GL/gl.h>
@@ -36,13 +37,11 @@ class SceneTest : public ::testing::Test {
         else
             InitWindow(1280, 720, "Korvendal scene test");
         InitGame();
+        PrepareSceneRendering();
         InitCameraRig();
         BuildSceneryModels();
         sceneLightCount = 0;
-        lightingShader = LoadLightingShader();
-        ApplySceneMaterials(lightingShader);
-        mainLight = AddSceneLight(0, Vector3{0, 0, 0}, LIGHT_TARGET, WHITE, lightingShader);
-        UploadSceneLight(lightingShader, mainLight);
+        InitSceneLighting();
 
         // A resize reaches the framebuffer over the next frames
         for (int frame = 0; frame < 3; frame++) {
@@ -95,7 +94,7 @@ class SceneTest : public ::testing::Test {
         game.enemies.position[slot] = foot;
         game.enemies.maxHealth[slot] = ENEMY_KIND_HEALTH[kind];
         game.enemies.health[slot] = health;
-        game.enemies.model[slot] = &sceneModels.enemyModels[kind];
+        game.enemies.kind[slot] = kind;
         game.enemies.count = std::max(game.enemies.count, slot + 1);
     }
 };
@@ -310,7 +309,7 @@ TEST_F(SceneTest, MissingShaderFilesFallBackToTheDefaultShader)
     game.projectiles.count = 1;
     game.projectiles.position[0] = Vector3{6.0f, 8.0f, -6.0f};
     game.projectiles.heading[0] = Vector3{1.0f, 1.0f, 1.0f};
-    game.projectiles.model[0] = &sceneModels.splashShot;
+    game.projectiles.kind[0] = SplashShot;
     Image image = RenderScene();
     ApplySceneMaterials(lightingShader);
 

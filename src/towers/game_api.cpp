@@ -1,13 +1,13 @@
 /**********************************************************************************************
- *  frame_update.cpp - the game updates of one frame, in their fixed order
+ *  game_api.cpp - one frame of play in its fixed order, restart and the priority choice
  **********************************************************************************************/
-#include "core/game_state.h"
-#include "core/program.h"
-#include "enemies/enemies.h"
-#include "towers/towers.h"
+#include "towers/game_api.h"
 
-void UpdateGame(float dt)
+#include "enemies/enemies.h"
+
+void StepGame(float dt)
 {
+    StartFrame();
     MoveEnemies(dt);
     UpdateProjectiles(dt);
     UpdateCrowding();
@@ -21,4 +21,20 @@ void UpdateGame(float dt)
     }
 
     ProcessKillQueue();
+}
+
+void RestartGame()
+{
+    ResetGame();
+    PushCue(Cue::Click);
+}
+
+bool SetTargetPriority(ProjectileKind weapon, int32_t priority)
+{
+    if (priority < 0 || priority >= TARGET_PRIORITY_COUNT) return false;
+    if (weapon == SplashShot)
+        game.splashPriority = priority;
+    else
+        game.singlePriority = priority;
+    return true;
 }

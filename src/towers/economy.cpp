@@ -1,13 +1,11 @@
 /**********************************************************************************************
- *  upgrades.cpp - prices of the seven purchases and what each one buys
+ *  economy.cpp - prices of the seven purchases, when each is offered, and what each one buys
  *
  *  Every price derives from upgradeCost, which rises after each purchase of any kind. The
  *  derived prices are kept in 32 bits: cut to 16 bits they would turn negative once
  *  upgradeCost passes 10880, and "buying" would then pay the player.
  **********************************************************************************************/
-#include "core/game_state.h"
-#include "interface/interface.h"
-#include "presentation/sound_bank.h"
+#include "towers/towers.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -50,8 +48,7 @@ static void ApplyUpgrade(Upgrade upgrade)
         break;
     case Upgrade::ExtraProjectile:
         game.projectilesPerVolley += 1;
-        // A fresh buffer of one slot per projectile; target selection fills it before each volley
-        game.volleyTargets = std::vector<int32_t>(static_cast<size_t>(game.projectilesPerVolley));
+        SizeVolleyTargets(); // target selection fills it before each volley
         break;
     case Upgrade::SplashUnlock: game.splashUnlocked = 1; break;
     case Upgrade::SplashDamage: game.splashDamage += 2; break;
@@ -71,6 +68,23 @@ bool BuyUpgrade(Upgrade upgrade)
     game.money -= price;
     game.upgradeCost += UPGRADE_COST_STEP;
     ApplyUpgrade(upgrade);
-    PlayCue(Cue::Upgrade);
+    PushCue(Cue::Upgrade);
     return true;
 }
+
+bool UpgradeOffered(Upgrade upgrade)
+{
+    if (game.towerHealth < 1) return false; // the game-over screen sells nothing
+    switch (upgrade) {
+    case Upgrade::SplashUnlock: return game.splashUnlocked == 0;
+    case Upgrade::SplashDamage:
+    case Upgrade::SplashAttackSpeed:
+    case Upgrade::SplashArea: return game.splashUnlocked != 0;
+    case Upgrade::SingleDamage:
+    case Upgrade::SingleAttackSpeed:
+    case Upgrade::ExtraProjectile: break;
+    }
+    return true;
+}
+
+bool TryPurchase(Upgrade upgrade) { return UpgradeOffered(upgrade) && BuyUpgrade(upgrade); }

@@ -1,26 +1,13 @@
-// Prices and purchase rules of the upgrades panel, without a window
-#include "core/game_state.h"
-#include "interface/interface.h"
-#include "presentation/sound_bank.h"
+// Prices, purchases and what the upgrades panel offers when
+#include "game_fixture.h"
 
 #include <array>
-#include <gtest/gtest.h>
+#include <string>
 #include <vector>
 
 namespace {
 
-class Upgrades : public ::testing::Test {
-  protected:
-    void SetUp() override
-    {
-        game = GameState{};
-        ResetGame();
-        cueLog = &cues;
-    }
-    void TearDown() override { cueLog = nullptr; }
-
-    std::vector<Cue> cues;
-};
+using Upgrades = GameTest;
 
 constexpr std::array<Upgrade, 7> ALL_UPGRADES = {
     Upgrade::SingleDamage, Upgrade::SingleAttackSpeed, Upgrade::ExtraProjectile, Upgrade::SplashUnlock,
@@ -199,6 +186,49 @@ TEST_F(Upgrades, DerivedPricesStayPositiveAtLargeUpgradeCost)
     EXPECT_FALSE(BuyUpgrade(Upgrade::ExtraProjectile));
     EXPECT_EQ(game.money, 500);
     EXPECT_EQ(game.projectilesPerVolley, 1);
+}
+
+// What the upgrades panel offers: the unlock only while the splash weapon is locked, its
+// upgrades only once it is unlocked, nothing once the tower has fallen
+TEST_F(Upgrades, PurchasesAreOfferedOnlyWhenThePanelShowsThem)
+{
+    struct Case {
+        const char *name;
+        int32_t splashUnlocked;
+        int16_t towerHealth;
+        std::array<bool, 7> offered; // in the order of ALL_UPGRADES
+    };
+    const Case cases[] = {
+        {"Locked", 0, 20, {true, true, true, true, false, false, false}},
+        {"Unlocked", 1, 20, {true, true, true, false, true, true, true}},
+        {"LastHealthPoint", 1, 1, {true, true, true, false, true, true, true}},
+        {"Fallen", 1, 0, {false, false, false, false, false, false, false}},
+        {"FallenBelowZero", 0, -3, {false, false, false, false, false, false, false}},
+    };
+    for (const Case &c : cases) {
+        for (size_t k = 0; k < ALL_UPGRADES.size(); k++) {
+            SCOPED_TRACE(std::string(c.name) + " upgrade " + std::to_string(k));
+            ResetGame();
+            game.money = 100000;
+            game.splashUnlocked = c.splashUnlocked;
+            game.towerHealth = c.towerHealth;
+            cues.clear();
+            EXPECT_EQ(UpgradeOffered(ALL_UPGRADES[k]), c.offered[k]);
+            EXPECT_EQ(TryPurchase(ALL_UPGRADES[k]), c.offered[k]);
+            // A refused purchase changes nothing and plays nothing
+            EXPECT_EQ(game.money == 100000, !c.offered[k]);
+            EXPECT_EQ(cues.empty(), !c.offered[k]);
+        }
+    }
+}
+
+TEST_F(Upgrades, TryPurchaseStillNeedsTheMoney)
+{
+    game.money = 9;
+    EXPECT_TRUE(UpgradeOffered(Upgrade::SingleDamage));
+    EXPECT_FALSE(TryPurchase(Upgrade::SingleDamage));
+    EXPECT_EQ(game.money, 9);
+    EXPECT_EQ(game.singleDamage, 1);
 }
 
 } // namespace

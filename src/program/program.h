@@ -1,0 +1,27 @@
+/**********************************************************************************************
+ *  program.h - start-up, the frame loop, and the values that live beside it for the whole run
+ *
+ *  The top of the house: it opens the window and the audio device, prepares the game and the
+ *  scene, and runs each frame: camera, game step, cues, 3D scene, interface, present.
+ **********************************************************************************************/
+#pragma once
+
+constexpr int WINDOW_WIDTH = 1280;
+constexpr int WINDOW_HEIGHT = 720;
+constexpr int TARGET_FPS = 60;
+constexpr float MAX_FRAME_TIME = 0.0167f;
+
+extern int monitorWidth; // layout anchors, read once at start-up
+extern int monitorHeight;
+extern bool exitRequested; // set by the game-over Exit button
+
+// Start-up steps, in the order main runs them
+void OpenGameWindow();    // 1280 x 720 "Korvendal", then borderless over the whole monitor
+void InitGame();          // new game, sounds, route and tower tables, actor models
+void InitSceneLighting(); // lighting shader, the models' materials and the one light
+void ResetLoopState();    // exit flag and panel flags cleared before the first frame
+
+float CapFrameTime(float frameTime); // a slow frame never advances the game by more than the cap
+void UpdateFrame(float dt);          // camera rig, the game's step and its cues
+void DrawFrame();                    // 3D scene, interface and its cues, recording, present
+void RunFrameLoop();                 // frames until the window closes or Exit is pressed
