@@ -14,6 +14,8 @@ void CheckTowerReached()
     bool volleyBufferReleased = false;
 
     for (int i = 0; i < enemies.count; i++) {
+        // Already out of play (charged or killed), waiting for the sweep: it costs no second point
+        if (enemies.health[i] <= 0) continue;
         if (Vector3Distance(enemies.position[i], reachPoint) >= reachRadius) continue;
 
         enemies.health[i] = 0;

@@ -5,6 +5,10 @@
 #include "raymath.h"
 #include "towers/towers.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 // Within this horizontal distance of its target a projectile's aim comes down onto it
 constexpr float LIFT_FADE_DISTANCE = 8.5f;
 // A projectile whose position at the start of its step is this close to its target hits
@@ -33,6 +37,15 @@ void SpawnProjectile(int16_t target, ProjectileKind kind, Vector3 origin)
     shots.count = n + 1;
 }
 
+// Health after a hit: an overkill stops at the lowest value instead of wrapping round to a
+// large positive health that would bring a dead enemy back
+int16_t LoweredHealth(int16_t health, int16_t damage)
+{
+    const int32_t lowered = int32_t{health} - int32_t{damage};
+    return static_cast<int16_t>(std::clamp<int32_t>(lowered, std::numeric_limits<int16_t>::min(),
+                                                    std::numeric_limits<int16_t>::max()));
+}
+
 // Damage from a projectile that reached its target at point p
 static void ApplyHit(int shot, Vector3 p)
 {
@@ -42,14 +55,14 @@ static void ApplyHit(int shot, Vector3 p)
     float radius = shots.splashRadius[shot];
     if (radius == 0.0f) {
         int t = shots.target[shot];
-        enemies.health[t] = static_cast<int16_t>(enemies.health[t] - damage);
+        enemies.health[t] = LoweredHealth(enemies.health[t], damage);
         PushCue(Cue::SingleTargetHit);
         return;
     }
     // A splash hurts every live enemy near the impact, its target only as one of them
     for (int j = 0; j < enemies.count; j++) {
         if (Vector3Distance(p, enemies.position[j]) < radius) {
-            enemies.health[j] = static_cast<int16_t>(enemies.health[j] - damage);
+            enemies.health[j] = LoweredHealth(enemies.health[j], damage);
         }
     }
     PushCue(Cue::Splash);

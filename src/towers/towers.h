@@ -20,6 +20,7 @@ void UpdateFireControl(float dt);
 // Projectiles (projectiles.cpp)
 void SpawnProjectile(int16_t target, ProjectileKind kind, Vector3 origin); // ignored when full
 void UpdateProjectiles(float dt);
+int16_t LoweredHealth(int16_t health, int16_t damage); // saturates instead of wrapping
 
 //----------------------------------------------------------------------------------
 // Economy: upgrades and prices

@@ -61,6 +61,36 @@ INSTANTIATE_TEST_SUITE_P(
         ReachCase{"OnlyThoseInReach", 5, {{9, 4, 0}, {0, 4, 1.5f}, {12, 1, 12}}, 4, {Lost}, {50, 0, 50}}),
     [](const ::testing::TestParamInfo<ReachCase> &info) { return std::string(info.param.name); });
 
+// Two enemies reach the tower in one frame; the sweep removes the first and moves the second
+// into its slot, where it waits for the next frame's sweep. It has cost its point already.
+TEST_F(TowerReachTest, EachEnemyCostsOnePointEvenWhenItsSweepWaitsAFrame)
+{
+    game.towerHealth = 5;
+    AddEnemy({.position = {0, 4, 0.5f}, .ring = 3});
+    AddEnemy({.position = {0.5f, 4, 0}, .ring = 3});
+    EnemyFrame(0.0167f, false);
+    EXPECT_EQ(game.towerHealth, 3);
+    ASSERT_EQ(game.enemies.count, 1);
+    EXPECT_EQ(game.enemies.health[0], 0); // charged, still in reach, not yet swept
+
+    EnemyFrame(0.0167f, false);
+    EXPECT_EQ(game.towerHealth, 3);
+    EXPECT_EQ(game.enemies.count, 0);
+    EXPECT_EQ(game.score, 2);
+    EXPECT_EQ(cues, std::vector<Cue>{Cue::EnemyDies});
+}
+
+// An enemy killed by a shot at the foot of the tower is out of play: the tower loses nothing
+TEST_F(TowerReachTest, DeadEnemyInReachCostsNothing)
+{
+    game.towerHealth = 5;
+    AddEnemy({.position = {0, 4, 0.5f}, .ring = 3, .health = 0});
+    AddEnemy({.position = {0.5f, 4, 0}, .ring = 3, .health = -7});
+    CheckTowerReached();
+    EXPECT_EQ(game.towerHealth, 5);
+    EXPECT_TRUE(cues.empty());
+}
+
 TEST_F(TowerReachTest, EnemyThatReachedTheTowerIsSweptAndPaidInTheSameFrame)
 {
     game.towerHealth = 3;

@@ -2,6 +2,8 @@
 #include "game_fixture.h"
 #include "raymath.h"
 
+#include <string>
+
 namespace {
 
 using ProjectilesTest = GameTest;
@@ -198,6 +200,33 @@ TEST_F(ProjectilesTest, TwoHitsOnOneEnemyBothCountAndMayGoBelowZero)
     EXPECT_EQ(game.enemies.count, 1); // removal is the death sweep's job
     EXPECT_EQ(game.money, 100);
     EXPECT_EQ(cues, (std::vector<Cue>{Cue::SingleTargetHit, Cue::SingleTargetHit}));
+}
+
+// Health is 16-bit: a large overkill stops at the lowest value instead of wrapping round to a
+// large positive health, for single-target and splash hits alike
+TEST_F(ProjectilesTest, OverkillSaturatesAtTheLowestHealth)
+{
+    struct Case {
+        int16_t health, damage, expected;
+    };
+    const Case cases[] = {
+        {10, 4, 6},         {1, 1, 0},           {-32760, 10, -32768},    {-32768, 1, -32768},
+        {5, 32767, -32762}, {-5, 32767, -32768}, {-32768, 32767, -32768},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.health) + " - " + std::to_string(c.damage));
+        EXPECT_EQ(LoweredHealth(c.health, c.damage), c.expected);
+        for (ProjectileKind kind : {SingleTargetShot, SplashShot}) {
+            game.enemies.count = 0;
+            game.projectiles.count = 0;
+            AddEnemy(Vector3{12, 1, 12}, c.health, 10);
+            game.singleDamage = c.damage;
+            game.splashDamage = c.damage;
+            Launch(0, kind, Vector3{12, 1.1f, 12});
+            UpdateProjectiles(0.0167f);
+            EXPECT_EQ(game.enemies.health[0], c.expected) << "kind " << kind;
+        }
+    }
 }
 
 TEST_F(ProjectilesTest, SplashDamagesExactlyTheEnemiesStrictlyInsideTheRadiusCopiedAtSpawn)
