@@ -12,6 +12,7 @@
 #include "presentation/scene_models.h"
 #include "presentation/scene_render.h"
 #include "presentation/screen_recorder.h"
+#include "program/exit_signals.h"
 #include "raylib.h"
 
 static void OpenGameWindow()
@@ -45,6 +46,7 @@ static void DrawFrame()
 
 int main()
 {
+    InstallExitSignalHandlers();
     OpenGameWindow();
     InitAudioDevice();
     InitGame();
@@ -68,10 +70,11 @@ int main()
             UpdateCameraRig(dt);
             UpdateGame(dt);
             DrawFrame();
-            if (WindowShouldClose()) break;
+            if (WindowShouldClose() || ExitSignalReceived()) break;
         }
     }
 
+    StopScreenRecording(); // an open GIF gets its trailer
     CloseWindow();
     return 0;
 }
