@@ -315,6 +315,30 @@ TEST_F(CaptureFolder, ARecordingThatStopsFittingEndsAtOnceAndLeavesNoFile)
     EXPECT_EQ(FilesIn(folder), std::vector<std::string>{"screenrec000.gif"});
 }
 
+TEST_F(CaptureFolder, ARecordingThatCannotWriteItsTrailerIsRemoved)
+{
+    // The same recording twice: whole, then with room for all but its last byte, the trailer
+    const std::vector<uint8_t> frame = SolidFrame(40, 30, Color{30, 200, 30, 255});
+    ASSERT_TRUE(StartScreenRecording(40, 30));
+    RecordScreenFrame(frame.data());
+    StopScreenRecording();
+    const std::string whole = ReadAll("screenrec000.gif");
+    ASSERT_FALSE(whole.empty());
+    ASSERT_EQ(whole.back(), ';');
+    fs::remove("screenrec000.gif");
+
+    ASSERT_TRUE(StartScreenRecording(40, 30));
+    LimitFileSize(whole.size() - 1);
+    RecordScreenFrame(frame.data());
+    StopScreenRecording();
+    EXPECT_FALSE(IsScreenRecording());
+    EXPECT_TRUE(FilesIn(folder).empty()) << FilesIn(folder)[0];
+    EXPECT_NE(capturedLog.find(
+                  "[screenrec000.gif] GIF recording could not be finished and was removed: File too large"),
+              std::string::npos)
+        << capturedLog;
+}
+
 TEST_F(CaptureFolder, ARecordingWithoutAFrameLeavesNoFile)
 {
     ASSERT_TRUE(StartScreenRecording(64, 48));
