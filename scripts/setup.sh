@@ -16,7 +16,8 @@ packages=(cmake g++ pkg-config dpkg-dev
   libx11-dev libxcursor-dev libxi-dev libxinerama-dev libxrandr-dev libxkbcommon-dev
   libgl-dev libglvnd-dev libasound2-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps x11-utils mesa-utils imagemagick tesseract-ocr tesseract-ocr-eng clang-format)
+  xvfb xdotool x11-apps x11-utils mesa-utils imagemagick tesseract-ocr tesseract-ocr-eng clang-format
+  giflib-tools)
 
 install_packages() {
   local missing=()

@@ -7,11 +7,14 @@
 #include "presentation/camera_rig.h"
 #include "presentation/scene_models.h"
 #include "presentation/scene_render.h"
+#include "presentation/screen_recorder.h"
+#include "program/exit_signals.h"
 #include "program/program.h"
 #include "raylib.h"
 
 int main()
 {
+    InstallExitSignalHandlers(); // Ctrl+C and the like end the game as Exit does
     OpenGameWindow();
     InitAudioDevice();
     InitGame();
@@ -26,6 +29,7 @@ int main()
 
     RunFrameLoop();
 
+    StopScreenRecording(); // an open GIF gets its trailer
     CloseWindow();
     return 0;
 }

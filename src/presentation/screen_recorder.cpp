@@ -1,20 +1,23 @@
 /**********************************************************************************************
- *  screen_recorder.cpp - GIF recording of the window on Ctrl+F12, written with giflib
+ *  screen_recorder.cpp - the capture keys, and the GIF recording written with giflib
  **********************************************************************************************/
 #include "presentation/screen_recorder.h"
 
+#include "presentation/capture_file.h"
+#include "presentation/screenshot.h"
 #include "raylib.h"
 #include "rlgl.h"
 
 #include <GL/gl.h>
 #include <GLFW/glfw3.h>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <gif_lib.h>
-#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -25,8 +28,8 @@ constexpr int PALETTE_SIZE = 256; // a GIF colour table has a power-of-two size
 constexpr int LOOKUP_BITS = 5;    // colours are matched to the palette through a 32 x 32 x 32 table
 
 struct ScreenRecording {
-    GifFileType *file;
-    std::string fileName;
+    GifFileType *gif;
+    CaptureFile file;
     int screenWidth, screenHeight; // framebuffer size when the recording started
     int scale;
     int width, height;                     // GIF size
@@ -35,13 +38,15 @@ struct ScreenRecording {
     std::vector<uint8_t> indices;          // the shrunk frame in palette entries
     std::vector<uint8_t> lookup;           // palette entry of every 15-bit colour
     int rowsWritten;                       // rows of the current GIF frame already encoded
-    int frameCounter;
+    int framesWritten;                     // GIF frames begun
+    int frameCounter;                      // game frames since the start
     double startTime;
     int centisecondsWritten;
 };
 
 static ScreenRecording recording = {};
 static bool toggleRequested = false;
+static bool screenshotRequested = false;
 static GLFWwindow *filteredWindow = nullptr;
 static GLFWkeyfun raylibKeyCallback = nullptr;
 static bool exitHandlerSet = false;
@@ -65,6 +70,9 @@ int NearestPaletteEntry(const Color *palette, int count, Color color)
     }
     return best;
 }
+
+// A giflib call went through and every byte it produced reached the file
+static bool Put(int result) { return result == GIF_OK && recording.file.error == 0; }
 
 // Build the palette from the first frame, write the GIF's header with it, fill the lookup
 static bool WriteHeader(ScreenRecording &r)
@@ -91,7 +99,7 @@ static bool WriteHeader(ScreenRecording &r)
     for (int i = 0; i < count; i++)
         table[i] = GifColorType{palette[i].r, palette[i].g, palette[i].b};
     ColorMapObject *map = GifMakeMapObject(PALETTE_SIZE, table);
-    const bool written = map != nullptr && EGifPutScreenDesc(r.file, r.width, r.height, 8, 0, map) == GIF_OK;
+    const bool written = map != nullptr && Put(EGifPutScreenDesc(r.gif, r.width, r.height, 8, 0, map));
     GifFreeMapObject(map);
 
     // Every 15-bit colour, taken at the middle of its cell, to its closest entry
@@ -110,23 +118,21 @@ static bool WriteHeader(ScreenRecording &r)
     return written;
 }
 
-int NextRecordingNumber()
-{
-    for (int n = 0; n < RECORDING_MAX_FILES; n++)
-        if (!FileExists(TextFormat("screenrec%03i.gif", n))) return n;
-    return -1;
-}
-
 //----------------------------------------------------------------------------------
-// Capture keys: Ctrl+F12 is ours, a plain F12 stays raylib's screenshot
+// Capture keys: raylib never sees F12; Ctrl+F12 records, a plain F12 takes a screenshot
 //----------------------------------------------------------------------------------
 static void FilterCaptureKeys(GLFWwindow *window, int key, int scancode, int action, int mods)
 {
-    const bool control =
-        (mods & GLFW_MOD_CONTROL) != 0 || IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL);
-    if (key == GLFW_KEY_F12 && control && action != GLFW_RELEASE) {
-        // raylib 6 would save a screenshot on any F12: it never sees this one
-        if (action == GLFW_PRESS) toggleRequested = true;
+    if (key == GLFW_KEY_F12) {
+        // raylib 6 would save its own screenshot on any F12, over an earlier one of the same name
+        if (action == GLFW_PRESS) {
+            const bool control =
+                (mods & GLFW_MOD_CONTROL) != 0 || IsKeyDown(KEY_LEFT_CONTROL) || IsKeyDown(KEY_RIGHT_CONTROL);
+            if (control)
+                toggleRequested = true;
+            else
+                screenshotRequested = true;
+        }
         return;
     }
     if (raylibKeyCallback != nullptr) raylibKeyCallback(window, key, scancode, action, mods);
@@ -144,71 +150,109 @@ static void InstallKeyFilter()
 //----------------------------------------------------------------------------------
 // Recording
 //----------------------------------------------------------------------------------
-static bool WriteLoopForever(GifFileType *file)
+
+// giflib's output: every byte through a checked write, the system's error kept for the log
+static int WriteGifBytes(GifFileType *gif, const GifByteType *bytes, int length)
+{
+    if (length <= 0) return length;
+    CaptureFile &file = *static_cast<CaptureFile *>(gif->UserData);
+    return WriteCaptureBytes(file, bytes, static_cast<size_t>(length)) ? length : 0;
+}
+
+// Why a recording failed: the system's reason when a write failed, giflib's own otherwise
+static const char *FailureReason(const CaptureFile &file, int gifError)
+{
+    if (file.error != 0) return std::strerror(file.error);
+    const char *reason = GifErrorString(gifError);
+    return reason != nullptr ? reason : "unknown giflib error";
+}
+
+// A recording that cannot be written completely ends at once and leaves no file
+static void FailRecording()
+{
+    ScreenRecording &r = recording;
+    const char *reason = FailureReason(r.file, r.gif != nullptr ? r.gif->Error : 0);
+    TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording failed and was removed: %s", r.file.name, reason);
+    int ignored = 0;
+    if (r.gif != nullptr) EGifCloseFile(r.gif, &ignored); // frees giflib's state; its trailer goes nowhere
+    r.gif = nullptr;
+    DiscardCaptureFile(r.file);
+    r = ScreenRecording{};
+}
+
+static bool WriteLoopForever(GifFileType *gif)
 {
     static const GifByteType application[] = {'N', 'E', 'T', 'S', 'C', 'A', 'P', 'E', '2', '.', '0'};
     static const GifByteType loop[] = {1, 0, 0};
-    return EGifPutExtensionLeader(file, APPLICATION_EXT_FUNC_CODE) == GIF_OK &&
-           EGifPutExtensionBlock(file, sizeof(application), application) == GIF_OK &&
-           EGifPutExtensionBlock(file, sizeof(loop), loop) == GIF_OK &&
-           EGifPutExtensionTrailer(file) == GIF_OK;
+    return Put(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE)) &&
+           Put(EGifPutExtensionBlock(gif, sizeof(application), application)) &&
+           Put(EGifPutExtensionBlock(gif, sizeof(loop), loop)) && Put(EGifPutExtensionTrailer(gif));
 }
 
-// Encode rows of the pending frame up to the given row
-static void WriteRows(int untilRow)
+// Encode rows of the pending frame up to the given row; false when that ended the recording
+static bool WriteRows(int untilRow)
 {
     for (; recording.rowsWritten < std::min(untilRow, recording.height); recording.rowsWritten++)
-        EGifPutLine(recording.file, &recording.indices[recording.rowsWritten * recording.width],
-                    recording.width);
+        if (!Put(EGifPutLine(recording.gif, &recording.indices[recording.rowsWritten * recording.width],
+                             recording.width))) {
+            FailRecording();
+            return false;
+        }
+    return true;
 }
 
-static void StopRecording()
+void StopScreenRecording()
 {
-    if (recording.file == nullptr) return;
-    WriteRows(recording.height);
-    const bool framed = recording.frameCounter > 0; // a GIF without a frame is no GIF: drop it
+    ScreenRecording &r = recording;
+    if (r.gif == nullptr) return;
+    if (!WriteRows(r.height)) return;
+    const bool framed = r.framesWritten > 0; // a GIF without a frame is no GIF: drop it
+
+    // The trailer is written by EGifCloseFile, which does not check it: the file's error does
     int error = 0;
-    if (EGifCloseFile(recording.file, &error) != GIF_OK)
-        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording could not be finished (giflib error %i)",
-                 recording.fileName.c_str(), error);
-    else if (!framed)
-        std::remove(recording.fileName.c_str());
+    const bool closed = EGifCloseFile(r.gif, &error) == GIF_OK;
+    r.gif = nullptr;
+    if (!CloseCaptureFile(r.file) || !closed) {
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording could not be finished and was removed: %s",
+                 r.file.name, FailureReason(r.file, error));
+        DiscardCaptureFile(r.file);
+    } else if (!framed)
+        unlink(r.file.name);
     else
-        TraceLog(LOG_INFO, "SYSTEM: [%s] Finish animated GIF recording", recording.fileName.c_str());
-    recording = ScreenRecording{};
+        TraceLog(LOG_INFO, "SYSTEM: [%s] Finish animated GIF recording", r.file.name);
+    r = ScreenRecording{};
 }
 
 // A recording still running when the program ends is finished, not left cut off
-static void FinishRecordingAtExit() { StopRecording(); }
+static void FinishRecordingAtExit() { StopScreenRecording(); }
 
-static void StartRecording()
+bool StartScreenRecording(int screenWidth, int screenHeight)
 {
-    const int number = NextRecordingNumber();
-    if (number < 0) {
-        TraceLog(LOG_WARNING, "SYSTEM: No free name left for a GIF recording");
-        return;
+    if (IsScreenRecording()) return false;
+    ScreenRecording &r = recording;
+    r = ScreenRecording{};
+    r.screenWidth = screenWidth;
+    r.screenHeight = screenHeight;
+    r.scale = RecordingScale(screenWidth);
+    r.width = screenWidth / r.scale;
+    r.height = screenHeight / r.scale;
+    if (r.width < 1 || r.height < 1) return false;
+
+    if (!CreateCaptureFile("screenrec%03i.gif", r.file)) {
+        TraceLog(LOG_WARNING, "SYSTEM: GIF recording could not be started: %s", std::strerror(r.file.error));
+        r = ScreenRecording{};
+        return false;
     }
-    const char *fileName = TextFormat("screenrec%03i.gif", number);
-
-    ScreenRecording r = {};
-    r.screenWidth = GetRenderWidth();
-    r.screenHeight = GetRenderHeight();
-    r.scale = RecordingScale(r.screenWidth);
-    r.width = r.screenWidth / r.scale;
-    r.height = r.screenHeight / r.scale;
-    if (r.width < 1 || r.height < 1) return;
-
-    // Opened here rather than by giflib, which would make the file readable to its owner only
     int error = 0;
-    const int handle = open(fileName, O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    r.file = handle >= 0 ? EGifOpenFileHandle(handle, &error) : nullptr;
-    if (r.file == nullptr && handle >= 0) close(handle);
-    if (r.file == nullptr) {
-        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording could not be started (giflib error %i)", fileName,
-                 error);
-        return;
+    r.gif = EGifOpen(&r.file, WriteGifBytes, &error);
+    if (r.gif == nullptr) {
+        TraceLog(LOG_WARNING, "SYSTEM: [%s] GIF recording could not be started: %s", r.file.name,
+                 FailureReason(r.file, error));
+        DiscardCaptureFile(r.file);
+        r = ScreenRecording{};
+        return false;
     }
-    EGifSetGifVersion(r.file, true); // the header follows with the first frame's palette
+    EGifSetGifVersion(r.gif, true); // the header follows with the first frame's palette
 
     const size_t pixels = static_cast<size_t>(r.width) * r.height;
     r.screen.resize(static_cast<size_t>(r.screenWidth) * r.screenHeight * 4);
@@ -218,21 +262,17 @@ static void StartRecording()
     r.indices.resize(pixels);
     r.rowsWritten = r.height;                              // nothing pending yet
     r.startTime = GetTime() - RECORDING_FRAME_STEP / 60.0; // the first frame lasts one step
-    r.fileName = fileName;
-    recording = std::move(r);
     if (!exitHandlerSet) exitHandlerSet = std::atexit(FinishRecordingAtExit) == 0;
-    TraceLog(LOG_INFO, "SYSTEM: [%s] Start animated GIF recording", fileName);
+    TraceLog(LOG_INFO, "SYSTEM: [%s] Start animated GIF recording", r.file.name);
+    return true;
 }
 
-// Read the finished frame back, shrink it by averaging blocks and map it to the palette
-static void CaptureFrame()
+// Shrink a read-back frame by averaging blocks, map it to the palette and begin its GIF frame
+void RecordScreenFrame(const uint8_t *screen)
 {
     ScreenRecording &r = recording;
-    WriteRows(r.height); // the previous frame must be complete first
-
-    rlDrawRenderBatchActive();
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, r.screenWidth, r.screenHeight, GL_RGBA, GL_UNSIGNED_BYTE, r.screen.data());
+    if (r.gif == nullptr) return;
+    if (!WriteRows(r.height)) return; // the previous frame must be complete first
 
     const int scale = r.scale;
     const int area = scale * scale;
@@ -242,7 +282,7 @@ static void CaptureFrame()
             int sum[3] = {0, 0, 0};
             for (int dy = 0; dy < scale; dy++) {
                 const uint8_t *p =
-                    &r.screen[(static_cast<size_t>(screenTop - dy) * r.screenWidth + x * scale) * 4];
+                    &screen[(static_cast<size_t>(screenTop - dy) * r.screenWidth + x * scale) * 4];
                 for (int dx = 0; dx < scale; dx++, p += 4) {
                     sum[0] += p[0];
                     sum[1] += p[1];
@@ -256,9 +296,8 @@ static void CaptureFrame()
         }
     }
 
-    if (r.frameCounter == 0 && !(WriteHeader(r) && WriteLoopForever(r.file))) {
-        TraceLog(LOG_WARNING, "SYSTEM: GIF recording could not be written");
-        StopRecording();
+    if (r.framesWritten == 0 && !(WriteHeader(r) && WriteLoopForever(r.gif))) {
+        FailRecording();
         return;
     }
     constexpr int shift = 8 - LOOKUP_BITS;
@@ -273,24 +312,42 @@ static void CaptureFrame()
     GraphicsControlBlock control = {DISPOSAL_UNSPECIFIED, false, delay, NO_TRANSPARENT_COLOR};
     GifByteType extension[4];
     EGifGCBToExtension(&control, extension);
-    EGifPutExtension(r.file, GRAPHICS_EXT_FUNC_CODE, sizeof(extension), extension);
-    EGifPutImageDesc(r.file, 0, 0, r.width, r.height, false, nullptr);
+    if (!Put(EGifPutExtension(r.gif, GRAPHICS_EXT_FUNC_CODE, sizeof(extension), extension)) ||
+        !Put(EGifPutImageDesc(r.gif, 0, 0, r.width, r.height, false, nullptr))) {
+        FailRecording();
+        return;
+    }
     r.rowsWritten = 0;
+    r.framesWritten++;
+}
+
+// Read the finished frame back from the screen
+static void CaptureFrame()
+{
+    rlDrawRenderBatchActive();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, recording.screenWidth, recording.screenHeight, GL_RGBA, GL_UNSIGNED_BYTE,
+                 recording.screen.data());
+    RecordScreenFrame(recording.screen.data());
 }
 
 void ToggleScreenRecording()
 {
     if (IsScreenRecording())
-        StopRecording();
+        StopScreenRecording();
     else
-        StartRecording();
+        StartScreenRecording(GetRenderWidth(), GetRenderHeight());
 }
 
-bool IsScreenRecording() { return recording.file != nullptr; }
+bool IsScreenRecording() { return recording.gif != nullptr; }
 
 void UpdateScreenRecording()
 {
     InstallKeyFilter();
+    if (screenshotRequested) { // before the recording mark is drawn, so the picture does not show it
+        screenshotRequested = false;
+        TakeGameScreenshot();
+    }
     if (toggleRequested) {
         toggleRequested = false;
         ToggleScreenRecording();
@@ -299,7 +356,7 @@ void UpdateScreenRecording()
 
     // A resized window no longer fits the GIF's fixed size
     if (GetRenderWidth() != recording.screenWidth || GetRenderHeight() != recording.screenHeight) {
-        StopRecording();
+        StopScreenRecording();
         return;
     }
 
@@ -308,6 +365,7 @@ void UpdateScreenRecording()
         CaptureFrame();
     else
         WriteRows(recording.height * step / (RECORDING_FRAME_STEP - 1)); // spread the encoding
+    if (!IsScreenRecording()) return; // a failed write ended it: no mark any more
     recording.frameCounter++;
 
     // Blinking mark while recording, drawn after the capture so the GIF does not show it

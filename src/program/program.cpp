@@ -10,6 +10,7 @@
 #include "presentation/scene_render.h"
 #include "presentation/screen_recorder.h"
 #include "presentation/sound_bank.h"
+#include "program/exit_signals.h"
 #include "raylib.h"
 #include "towers/game_api.h"
 
@@ -89,6 +90,6 @@ void RunFrameLoop()
     while (!exitRequested) {
         UpdateFrame(CapFrameTime(GetFrameTime()));
         DrawFrame();
-        if (WindowShouldClose()) break;
+        if (WindowShouldClose() || ExitSignalReceived()) break;
     }
 }
