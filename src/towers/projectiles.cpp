@@ -38,12 +38,23 @@ void SpawnProjectile(int16_t target, ProjectileKind kind, Vector3 origin)
 }
 
 // Health after a hit: an overkill stops at the lowest value instead of wrapping round to a
-// large positive health that would bring a dead enemy back
+// large positive health that would bring a dead enemy back. The health is first held to the
+// range the damage can be taken from, so the subtraction itself cannot wrap.
+static int16_t HealthFloor(int16_t damage)
+{
+    return damage >= 0 ? static_cast<int16_t>(std::numeric_limits<int16_t>::min() + damage)
+                       : std::numeric_limits<int16_t>::min();
+}
+
+static int16_t HealthCeiling(int16_t damage)
+{
+    return damage >= 0 ? std::numeric_limits<int16_t>::max()
+                       : static_cast<int16_t>(std::numeric_limits<int16_t>::max() + damage);
+}
+
 int16_t LoweredHealth(int16_t health, int16_t damage)
 {
-    const int32_t lowered = int32_t{health} - int32_t{damage};
-    return static_cast<int16_t>(std::clamp<int32_t>(lowered, std::numeric_limits<int16_t>::min(),
-                                                    std::numeric_limits<int16_t>::max()));
+    return static_cast<int16_t>(std::clamp(health, HealthFloor(damage), HealthCeiling(damage)) - damage);
 }
 
 // Damage from a projectile that reached its target at point p
@@ -60,9 +71,11 @@ static void ApplyHit(int shot, Vector3 p)
         return;
     }
     // A splash hurts every live enemy near the impact, its target only as one of them
+    const int16_t floor = HealthFloor(damage);
+    const int16_t ceiling = HealthCeiling(damage);
     for (int j = 0; j < enemies.count; j++) {
         if (Vector3Distance(p, enemies.position[j]) < radius) {
-            enemies.health[j] = LoweredHealth(enemies.health[j], damage);
+            enemies.health[j] = static_cast<int16_t>(std::clamp(enemies.health[j], floor, ceiling) - damage);
         }
     }
     PushCue(Cue::Splash);
