@@ -25,6 +25,9 @@
 #include <malloc.h>
 
 bool sceneInstancing = true;
+static bool lastSceneGathered = false;
+
+bool LastSceneWasGathered() { return lastSceneGathered; }
 
 // Enemy health bars: the coloured part over a thinner background bar
 constexpr float ENEMY_BODY_RISE = 0.25f; // half the body cube: it rests on the foot point
@@ -557,6 +560,7 @@ void DrawScene()
     const bool gathered =
         sceneInstancing && TakesInstances(in) && instanceBuffer != 0 && DrawActorsGathered(in);
     if (!gathered) DrawActorsOneByOne();
+    lastSceneGathered = gathered;
     DrawTower();
 
     rlDrawRenderBatchActive();
