@@ -62,32 +62,36 @@ void main()
     vec3 diffuse = vec3(0.0);
     vec3 specular = vec3(0.0);
 
-    // Only the enabled lights are visited, in slot order: the software renderer runs every
-    // branch of a vertex batch, so a loop over all four slots would pay for the idle ones
+    // Only the enabled lights are visited, in slot order. The software renderer runs both
+    // sides of every branch for a batch of vertices, but leaves a loop as soon as no vertex
+    // goes round again: tested at the end, the loop visits each enabled light once.
     int pending = 0;
     for (int i = 0; i < MAX_LIGHTS; i++)
         if (lights[i].enabled != 0) pending |= 1 << i;
 
-    while (pending != 0)
+    if (pending != 0)
     {
-        // The lowest pending slot
-        int i = (pending & 1) != 0 ? 0 : (pending & 2) != 0 ? 1 : (pending & 4) != 0 ? 2 : 3;
-        pending &= pending - 1;
-
-        vec3 toLight;
-        if (lights[i].type == LIGHT_DIRECTIONAL) toLight = -normalize(lights[i].target - lights[i].position);
-        else toLight = normalize(lights[i].position - position);
-
-        float facing = max(dot(normal, toLight), 0.0);
-        diffuse += lights[i].color.rgb*facing;
-
-        // A faint highlight where the light glances toward the eye, on the round shots and
-        // the column; flat faces get at most a trace of it, evenly
-        if (facing > 0.0)
+        do
         {
-            vec3 halfway = normalize(toLight + viewDir);
-            specular += lights[i].color.rgb*0.12*pow(max(dot(normal, halfway), 0.0), 64.0);
-        }
+            // The lowest pending slot
+            int i = (pending & 1) != 0 ? 0 : (pending & 2) != 0 ? 1 : (pending & 4) != 0 ? 2 : 3;
+            pending &= pending - 1;
+
+            // Toward the light: against a directional light's beam, else toward its position
+            vec3 away = lights[i].type == LIGHT_DIRECTIONAL ? lights[i].target : position;
+            vec3 toLight = normalize(lights[i].position - away);
+
+            float facing = max(dot(normal, toLight), 0.0);
+            diffuse += lights[i].color.rgb*facing;
+
+            // A faint highlight where the light glances toward the eye, on the round shots
+            // and the column; flat faces get at most a trace of it, evenly
+            if (facing > 0.0)
+            {
+                vec3 halfway = normalize(toLight + viewDir);
+                specular += lights[i].color.rgb*0.12*pow(max(dot(normal, halfway), 0.0), 64.0);
+            }
+        } while (pending != 0);
     }
 
     vec3 light = ambient.rgb + (vec3(1.0) - ambient.rgb)*diffuse;
