@@ -1,6 +1,7 @@
 // Full-frame drawing time: the 3D scene through the lighting shader plus the interface, in a
 // real window (Xvfb is fine), at capacity (1000 enemies of all kinds, 1000 projectiles) at
-// two window sizes, and the cost of a running GIF recording on a typical frame.
+// two window sizes, a typical frame at 1920 x 1080 (also while recording a GIF) and at
+// 3840 x 2160, and the peak resident memory at capacity.
 //
 // At capacity the game's frame is timed against a floor frame in the same window: the same
 // meshes and instance count drawn the cheapest way the renderer allows (one instanced draw
@@ -343,6 +344,15 @@ void ReportRecording(int width, int height)
                 width, height, plain.frame, plain.cpu, recorded.frame, recorded.cpu);
 }
 
+void ReportTypical(int width, int height)
+{
+    ResizeWindow(width, height);
+    FillBusyScene(60, 20);
+    const FrameTimes t = MeasureFrames();
+    std::printf("typical  %4d x %4d (60 enemies, 20 projectiles): %6.2f ms per frame (processor %6.2f ms)\n",
+                GetRenderWidth(), GetRenderHeight(), t.frame, t.cpu);
+}
+
 } // namespace
 
 // Peak resident set of the whole process: a game at capacity with its window, models and shader
@@ -401,12 +411,12 @@ int main()
     ReportAgainstFloor(1280, 720, floor);
     ReportAgainstFloor(1920, 1080, floor);
     UnloadFloorFrame(floor);
-    ReportCapacity(1280, 720);
     sceneInstancing = false; // the same picture with one draw per actor, for comparison
     ReportCapacity(1280, 720);
     sceneInstancing = true;
-    ReportRecording(1920, 1080);
     ReportPeakMemory();
+    ReportRecording(1920, 1080);
+    ReportTypical(3840, 2160); // a window this large needs a screen of that size
     CloseWindow();
     return 0;
 }
