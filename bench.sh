@@ -18,13 +18,19 @@ for bench in build/release/bench/*_bench; do
   "$bench" --benchmark_min_time=1 2>/dev/null | grep -E '^(BM_|-|Benchmark)' || "$bench"
 done
 
-start_virtual_display 1920x1080
-echo "== renderer: $(glxinfo -B 2>/dev/null | awk -F': ' '/OpenGL renderer/{print $2}')"
+# A screen large enough for the 3840 x 2160 window of the render benchmark
+start_virtual_display 3840x2160
+echo "== renderer: $(glxinfo -B 2>/dev/null | awk -F': ' '/OpenGL renderer/{print $2}'), load $(cut -d' ' -f1-3 /proc/loadavg)"
 if [ -x build/release/bench/render_bench ]; then
   echo "== render_bench"
   # No audio device here: keep raylib's sound warnings out of the figures
   build/release/bench/render_bench 2>&1 | grep -v -E '^WARNING: (SOUND|AUDIO)'
 fi
+kill "$KORVENDAL_XVFB_PID"
+wait "$KORVENDAL_XVFB_PID" 2>/dev/null || true
+
+# The game fills the screen it starts on: time its start-up on a 1920 x 1080 one
+start_virtual_display 1920x1080
 
 echo "== start-up: process start to the first frame on screen (median of 5)"
 times=()

@@ -1,7 +1,14 @@
 // Full-frame drawing time: the 3D scene through the lighting shader plus the interface, in a
 // real window (Xvfb is fine), at capacity (1000 enemies of all kinds, 1000 projectiles) at
-// two window sizes, and the cost of a running GIF recording on a typical frame.
-// Prints the median milliseconds per frame and the 3D scene's share of it.
+// two window sizes, a typical frame at 1920 x 1080 (also while recording a GIF) and at
+// 3840 x 2160, and the peak resident memory at capacity.
+//
+// At capacity the game's frame is timed against a floor frame in the same window: the same
+// meshes and instance count drawn the cheapest way the renderer allows (one instanced draw
+// per mesh, a trivial shader, blending off), and against a bare clear and present. The three
+// are interleaved frame by frame so a busy machine slows them alike; game / floor is the
+// share of the frame the game spends beyond drawing its triangles at all.
+// Prints medians in milliseconds.
 //
 //   KORVENDAL_BENCH_COUNT=n   enemies and projectiles in the capacity runs (default 1000)
 //   KORVENDAL_BENCH_SHOT=file save one frame of a busy field with the interface (PNG)
@@ -14,6 +21,8 @@
 #include "presentation/scene_render.h"
 #include "presentation/screen_recorder.h"
 #include "program/program.h"
+#include "raymath.h"
+#include "rlgl.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -97,6 +106,214 @@ FrameTimes MeasureFrames()
     return FrameTimes{Median(frameMs), Median(sceneMs), Median(cpuMs)};
 }
 
+//----------------------------------------------------------------------------------
+// The floor frame: the game's triangles with nothing but their transforms and a colour
+//----------------------------------------------------------------------------------
+const char *FLOOR_VERTEX_SHADER = R"(#version 330
+in vec3 vertexPosition;
+in mat4 instanceTransform;
+uniform mat4 mvp;
+void main() { gl_Position = mvp*(instanceTransform*vec4(vertexPosition, 1.0)); }
+)";
+
+const char *FLOOR_FRAGMENT_SHADER = R"(#version 330
+uniform vec4 colDiffuse;
+out vec4 finalColor;
+void main() { finalColor = colDiffuse; }
+)";
+
+struct FloorDraw {
+    const Mesh *mesh;
+    Color color;
+    int first;
+    int count;
+};
+
+struct FloorFrame {
+    Shader shader = {};
+    unsigned int instanceBuffer = 0;
+    std::vector<FloorDraw> draws;
+};
+
+void AddFloorDraw(FloorFrame &floor, std::vector<float16> &transforms, const Model &model,
+                  const std::vector<Matrix> &placements)
+{
+    floor.draws.push_back(FloorDraw{&model.meshes[0], model.materials[0].maps[MATERIAL_MAP_DIFFUSE].color,
+                                    static_cast<int>(transforms.size()),
+                                    static_cast<int>(placements.size())});
+    for (const Matrix &m : placements)
+        transforms.push_back(MatrixToFloatV(m));
+}
+
+Matrix Moved(Vector3 p) { return MatrixTranslate(p.x, p.y, p.z); }
+
+// A bar as the shared cube scaled to its size
+Matrix BarPlacement(const Mesh &cube, Vector3 centre, float width, float height, float length)
+{
+    const BoundingBox box = GetMeshBoundingBox(cube);
+    const Vector3 size = Vector3Subtract(box.max, box.min);
+    return MatrixMultiply(MatrixScale(width / size.x, height / size.y, length / size.z), Moved(centre));
+}
+
+// Every placement of the current game, one instanced draw per distinct mesh: enemies and all
+// health bars share one cube, each projectile kind its sphere
+FloorFrame BuildFloorFrame()
+{
+    FloorFrame floor;
+    floor.shader = LoadShaderFromMemory(FLOOR_VERTEX_SHADER, FLOOR_FRAGMENT_SHADER);
+    std::vector<float16> transforms;
+    const SceneModels &m = sceneModels;
+    const float b = game.borderHeight;
+    AddFloorDraw(floor, transforms, m.ground, {Moved({0, 0, 0})});
+    AddFloorDraw(floor, transforms, m.borderAlongZ, {Moved({-13, b, 0}), Moved({13, b, 0})});
+    AddFloorDraw(floor, transforms, m.borderAlongX, {Moved({0, b, 13}), Moved({0, b, -13})});
+    AddFloorDraw(floor, transforms, m.tier1, {Moved({0, game.tierHeight[0], 0})});
+    AddFloorDraw(floor, transforms, m.tier2, {Moved({0, game.tierHeight[1], 0})});
+    AddFloorDraw(floor, transforms, m.tier3, {Moved({0, game.tierHeight[2], 0})});
+    const Vector3 top = game.towerPosition;
+    AddFloorDraw(floor, transforms, m.towerColumn, {Moved({top.x, top.y - game.towerSize.y, top.z})});
+
+    const Mesh &cube = m.enemyModels[0].meshes[0];
+    std::vector<Matrix> cubes;
+    for (int i = 0; i < game.enemies.count; i++) {
+        const Vector3 foot = game.enemies.position[i];
+        cubes.push_back(Moved({foot.x, foot.y + 0.25f, foot.z}));
+        const Vector3 bar = {foot.x, foot.y + 0.75f, foot.z};
+        const float ratio = std::max(float(game.enemies.health[i]) / float(game.enemies.maxHealth[i]), 0.0f);
+        cubes.push_back(BarPlacement(cube, bar, ratio * 0.5f, 0.175f, 0.175f));
+        cubes.push_back(BarPlacement(cube, bar, 0.485f, 0.1f, 0.1f));
+    }
+    const float h = game.towerSize.x / 2.0f;
+    const Vector3 towerBar = {top.x, top.y + 0.5f, top.z};
+    cubes.push_back(BarPlacement(cube, towerBar, h * float(game.towerHealth) / float(game.towerMaxHealth),
+                                 h * 0.2f, h * 0.2f));
+    cubes.push_back(BarPlacement(cube, towerBar, h * 0.97f, h * 0.15f, h * 0.15f));
+    AddFloorDraw(floor, transforms, m.enemyModels[0], cubes);
+
+    for (ProjectileKind kind : {SingleTargetShot, SplashShot}) {
+        const Model *shot = &ProjectileModel(kind);
+        std::vector<Matrix> shots;
+        for (int j = 0; j < game.projectiles.count; j++) {
+            if (game.projectiles.kind[j] != kind) continue;
+            const Vector3 p = game.projectiles.position[j];
+            const Vector3 heading = game.projectiles.heading[j];
+            shots.push_back(MatrixMultiply(MatrixLookAt({0, 0, 0}, heading, {0, 1, 0}), Moved(p)));
+        }
+        AddFloorDraw(floor, transforms, *shot, shots);
+    }
+
+    floor.instanceBuffer =
+        rlLoadVertexBuffer(transforms.data(), static_cast<int>(transforms.size() * sizeof(float16)), false);
+    return floor;
+}
+
+void DrawFloorFrame(const FloorFrame &floor)
+{
+    const int *locs = floor.shader.locs;
+    const int transformLoc = locs[SHADER_LOC_VERTEX_INSTANCETRANSFORM];
+    rlDisableColorBlend();
+    rlEnableShader(floor.shader.id);
+    rlSetUniformMatrix(locs[SHADER_LOC_MATRIX_MVP],
+                       MatrixMultiply(rlGetMatrixModelview(), rlGetMatrixProjection()));
+    for (const FloorDraw &draw : floor.draws) {
+        if (draw.count == 0) continue;
+        const float colour[4] = {draw.color.r / 255.0f, draw.color.g / 255.0f, draw.color.b / 255.0f, 1.0f};
+        rlSetUniform(locs[SHADER_LOC_COLOR_DIFFUSE], colour, SHADER_UNIFORM_VEC4, 1);
+        rlEnableVertexArray(draw.mesh->vaoId);
+        rlEnableVertexBuffer(floor.instanceBuffer);
+        for (int column = 0; column < 4; column++) {
+            rlEnableVertexAttribute(transformLoc + column);
+            rlSetVertexAttribute(transformLoc + column, 4, RL_FLOAT, false, sizeof(float16),
+                                 draw.first * static_cast<int>(sizeof(float16)) +
+                                     column * 4 * static_cast<int>(sizeof(float)));
+            rlSetVertexAttributeDivisor(transformLoc + column, 1);
+        }
+        if (draw.mesh->indices != nullptr)
+            rlDrawVertexArrayElementsInstanced(0, draw.mesh->triangleCount * 3, nullptr, draw.count);
+        else
+            rlDrawVertexArrayInstanced(0, draw.mesh->vertexCount, draw.count);
+        for (int column = 0; column < 4; column++) {
+            rlSetVertexAttributeDivisor(transformLoc + column, 0);
+            rlDisableVertexAttribute(transformLoc + column);
+        }
+    }
+    rlDisableVertexArray();
+    rlDisableVertexBuffer();
+    rlDisableShader();
+    rlEnableColorBlend();
+}
+
+void UnloadFloorFrame(FloorFrame &floor)
+{
+    rlUnloadVertexBuffer(floor.instanceBuffer);
+    UnloadShader(floor.shader);
+}
+
+int FloorTriangles(const FloorFrame &floor)
+{
+    int triangles = 0;
+    for (const FloorDraw &draw : floor.draws)
+        triangles += draw.mesh->triangleCount * draw.count;
+    return triangles;
+}
+
+// One frame of each kind in turn, each timed to the end of its present
+struct ComparedTimes {
+    double game, floor, clear;
+};
+
+ComparedTimes MeasureAgainstFloor(const FloorFrame &floor)
+{
+    std::vector<double> gameMs, floorMs, clearMs;
+    for (int frame = 0; frame < WARM_UP_FRAMES + FRAMES; frame++) {
+        Clock::time_point start = Clock::now();
+        UpdateCameraRig(0.0f);
+        BeginDrawing();
+        ClearBackground(BACKGROUND_COLOR);
+        BeginMode3D(cameraRig.camera);
+        DrawScene();
+        EndMode3D();
+        DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
+        UpdateScreenRecording();
+        EndDrawing();
+        glFinish();
+        const double game = Milliseconds(Clock::now() - start);
+
+        start = Clock::now();
+        BeginDrawing();
+        ClearBackground(BACKGROUND_COLOR);
+        BeginMode3D(cameraRig.camera);
+        DrawFloorFrame(floor);
+        EndMode3D();
+        EndDrawing();
+        glFinish();
+        const double floorFrame = Milliseconds(Clock::now() - start);
+
+        start = Clock::now();
+        BeginDrawing();
+        ClearBackground(BACKGROUND_COLOR);
+        EndDrawing();
+        glFinish();
+        const double clear = Milliseconds(Clock::now() - start);
+
+        if (frame >= WARM_UP_FRAMES) {
+            gameMs.push_back(game);
+            floorMs.push_back(floorFrame);
+            clearMs.push_back(clear);
+        }
+    }
+    return ComparedTimes{Median(gameMs), Median(floorMs), Median(clearMs)};
+}
+
+void ReportAgainstFloor(int width, int height, const FloorFrame &floor)
+{
+    ResizeWindow(width, height);
+    const ComparedTimes t = MeasureAgainstFloor(floor);
+    std::printf("capacity %4d x %4d: game %6.2f ms, floor %6.2f ms, clear and present %5.2f ms, "
+                "game / floor %.2f (medians of %d interleaved frames)\n",
+                width, height, t.game, t.floor, t.clear, t.game / t.floor, FRAMES);
+}
+
 void ReportCapacity(int width, int height)
 {
     ResizeWindow(width, height);
@@ -126,6 +343,15 @@ void ReportRecording(int width, int height)
     std::printf("typical  %4d x %4d (60 enemies, 20 projectiles): %6.2f ms per frame (processor %6.2f ms), "
                 "%6.2f ms while recording a GIF (processor %6.2f ms)\n",
                 width, height, plain.frame, plain.cpu, recorded.frame, recorded.cpu);
+}
+
+void ReportTypical(int width, int height)
+{
+    ResizeWindow(width, height);
+    FillBusyScene(60, 20);
+    const FrameTimes t = MeasureFrames();
+    std::printf("typical  %4d x %4d (60 enemies, 20 projectiles): %6.2f ms per frame (processor %6.2f ms)\n",
+                GetRenderWidth(), GetRenderHeight(), t.frame, t.cpu);
 }
 
 } // namespace
@@ -177,15 +403,18 @@ int main()
     const char *count = std::getenv("KORVENDAL_BENCH_COUNT");
     const int actors = count ? std::clamp(std::atoi(count), 0, MAX_ENEMIES) : MAX_ENEMIES;
     FillBusyScene(actors, actors);
-    std::printf("%d enemies, %d projectiles, no frame cap, %s\n", game.enemies.count, game.projectiles.count,
-                glGetString(GL_RENDERER));
-    ReportCapacity(1280, 720);
-    ReportCapacity(1920, 1080);
+    FloorFrame floor = BuildFloorFrame();
+    std::printf("%d enemies, %d projectiles, %d triangles in the floor frame, no frame cap, %s\n",
+                game.enemies.count, game.projectiles.count, FloorTriangles(floor), glGetString(GL_RENDERER));
+    ReportAgainstFloor(1280, 720, floor);
+    ReportAgainstFloor(1920, 1080, floor);
+    UnloadFloorFrame(floor);
     sceneInstancing = false; // the same picture with one draw per actor, for comparison
     ReportCapacity(1280, 720);
     sceneInstancing = true;
-    ReportRecording(1920, 1080);
     ReportPeakMemory();
+    ReportRecording(1920, 1080);
+    ReportTypical(3840, 2160); // a window this large needs a screen of that size
     CloseWindow();
     return 0;
 }

@@ -19,8 +19,11 @@ static Model CubeModel(float width, float height, float length)
     return LoadModelFromMesh(GenMeshCube(width, height, length));
 }
 
-// The same triangles with each distinct vertex stored once and referred to by index, so the
-// renderer shades it once: generated spheres repeat every corner for each triangle
+// The same picture from less work: each distinct vertex stored once and referred to by
+// index, so the renderer shades it once (generated spheres repeat every corner for each
+// triangle, and every pole point once per slice), and the triangles with two corners on one
+// point dropped, as they cover no pixel. Vertices are told apart by position and normal
+// only: no shader of the game reads texture coordinates.
 static Mesh ShareRepeatedVertices(Mesh generated)
 {
     const int count = generated.vertexCount;
@@ -31,25 +34,33 @@ static Mesh ShareRepeatedVertices(Mesh generated)
     shared.normals = static_cast<float *>(MemAlloc(count * 3 * sizeof(float)));
     shared.texcoords = static_cast<float *>(MemAlloc(count * 2 * sizeof(float)));
     shared.indices = static_cast<unsigned short *>(MemAlloc(count * sizeof(unsigned short)));
-    shared.triangleCount = generated.triangleCount;
 
-    for (int v = 0; v < count; v++) {
+    auto shareVertex = [&](int v) {
         const float *position = &generated.vertices[v * 3];
         const float *normal = &generated.normals[v * 3];
-        const float *uv = &generated.texcoords[v * 2];
         int found = 0;
         while (found < shared.vertexCount &&
                !(std::memcmp(&shared.vertices[found * 3], position, 3 * sizeof(float)) == 0 &&
-                 std::memcmp(&shared.normals[found * 3], normal, 3 * sizeof(float)) == 0 &&
-                 std::memcmp(&shared.texcoords[found * 2], uv, 2 * sizeof(float)) == 0))
+                 std::memcmp(&shared.normals[found * 3], normal, 3 * sizeof(float)) == 0))
             found++;
         if (found == shared.vertexCount) {
             std::memcpy(&shared.vertices[found * 3], position, 3 * sizeof(float));
             std::memcpy(&shared.normals[found * 3], normal, 3 * sizeof(float));
-            std::memcpy(&shared.texcoords[found * 2], uv, 2 * sizeof(float));
+            std::memcpy(&shared.texcoords[found * 2], &generated.texcoords[v * 2], 2 * sizeof(float));
             shared.vertexCount++;
         }
-        shared.indices[v] = static_cast<unsigned short>(found);
+        return static_cast<unsigned short>(found);
+    };
+    auto samePoint = [&](int a, int b) {
+        return std::memcmp(&generated.vertices[a * 3], &generated.vertices[b * 3], 3 * sizeof(float)) == 0;
+    };
+
+    for (int t = 0; t < generated.triangleCount; t++) {
+        const int a = 3 * t, b = 3 * t + 1, c = 3 * t + 2;
+        if (samePoint(a, b) || samePoint(b, c) || samePoint(c, a)) continue;
+        for (int v : {a, b, c})
+            shared.indices[3 * shared.triangleCount + (v - a)] = shareVertex(v);
+        shared.triangleCount++;
     }
 
     UnloadMesh(generated);

@@ -7,12 +7,13 @@
 
 constexpr Color BACKGROUND_COLOR = {124, 218, 166, 255};
 
-// Crowds of enemies and projectiles are drawn instanced, one draw per model, when the
-// models' shader takes per-instance transforms; otherwise, or with this flag off, one draw
-// per actor. Both give the same picture.
+// Crowds of enemies and projectiles are drawn gathered into a few instanced draws when the
+// models' shader takes per-instance values; otherwise, or with this flag off, one draw per
+// actor. Both give the same picture, pixel for pixel.
 extern bool sceneInstancing;
 
-void DrawScene(); // scenery, enemies with bars, projectiles, tower with its bar
+void DrawScene();            // scenery, enemies with bars, projectiles, tower with its bar
+bool LastSceneWasGathered(); // whether the last DrawScene drew its actors gathered
 // A start-up step once the window is open: the instance buffer and the memory
 // settings that keep a software renderer from page-faulting through every frame
 void PrepareSceneRendering();

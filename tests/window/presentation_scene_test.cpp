@@ -8,6 +8,7 @@
 #include "presentation/scene_render.h"
 #include "presentation/screen_recorder.h"
 #include "program/program.h"
+#include "raymath.h"
 #include "rlgl.h"
 
 #include <GL/gl.h>
@@ -272,25 +273,122 @@ TEST_F(SceneTest, TowerBarAtHalfHealthIsGreenInTheMiddleAndRedAtTheEnds)
     UnloadImage(image);
 }
 
-TEST_F(SceneTest, InstancedDrawingGivesTheSamePicture)
-{
-    FillBusyScene(300, 300);
-    Image instanced = RenderScene();
-    sceneInstancing = false;
-    Image oneByOne = RenderScene();
+// Awkward placements close together: enemies of different kinds on one spot, touching and
+// overlapping, bars empty, negative and full; shots of both kinds on one spot, through the
+// bars and each other, with zero, vertical and slanted headings
+const Vector3 HUDDLE = {-8.0f, 2.0f, -10.5f};
 
-    int differing = 0, actorPixels = 0;
-    for (int y = 0; y < instanced.height; y++)
-        for (int x = 0; x < instanced.width; x++) {
-            const Color a = GetImageColor(instanced, x, y);
-            if (!Near(a, GetImageColor(oneByOne, x, y), 1)) differing++;
-            if (Near(a, ENEMY_COLORS[LightEnemy], 40) || Near(a, SPLASH_SHOT_COLOR, 40)) actorPixels++;
+void FillHuddle()
+{
+    struct Placed {
+        EnemyKind kind;
+        Vector3 offset;
+        int16_t health;
+    };
+    const Placed placed[] = {{LightEnemy, {0.0f, 0.0f, 0.0f}, 10},   {HeavyEnemy, {0.0f, 0.0f, 0.0f}, 75},
+                             {MediumEnemy, {0.2f, 0.0f, 0.0f}, -5},  {LightEnemy, {0.5f, 0.0f, 0.0f}, 0},
+                             {HeavyEnemy, {0.0f, 0.0f, 0.25f}, 150}, {MediumEnemy, {-0.3f, 0.0f, 0.1f}, 49}};
+    EnemyTable &e = game.enemies;
+    e.count = 0;
+    for (const Placed &p : placed) {
+        e.position[e.count] = Vector3Add(HUDDLE, p.offset);
+        e.maxHealth[e.count] = ENEMY_KIND_HEALTH[p.kind];
+        e.health[e.count] = p.health;
+        e.kind[e.count] = p.kind;
+        e.count++;
+    }
+
+    struct Shot {
+        bool splash;
+        Vector3 offset;
+        Vector3 heading;
+    };
+    const Shot shots[] = {
+        {false, {0.0f, 1.2f, 0.0f}, {1, 1, 1}},          {true, {0.0f, 1.2f, 0.0f}, {0, -1, 0}},
+        {false, {0.1f, 1.3f, 0.0f}, {0, 0, 0}},          {true, {0.3f, 0.7f, 0.0f}, {0, 1, 0}},
+        {false, {0.2f, 0.75f, 0.05f}, {-1, 0.2f, 0.3f}}, {true, {-0.2f, 0.8f, 0.1f}, {0.3f, -1, 0}}};
+    ProjectileTable &p = game.projectiles;
+    p.count = 0;
+    for (const Shot &shot : shots) {
+        p.position[p.count] = Vector3Add(HUDDLE, shot.offset);
+        p.heading[p.count] = shot.heading;
+        p.kind[p.count] = shot.splash ? SplashShot : SingleTargetShot;
+        p.count++;
+    }
+}
+
+void FillCapacity() { FillBusyScene(MAX_ENEMIES, MAX_PROJECTILES); }
+
+struct SameFrameCase {
+    const char *name;
+    void (*fill)();
+    bool closeUp; // camera right over the huddle, else the game's own view
+    int minActorPixels;
+};
+
+int DifferingPixels(const Image &a, const Image &b, std::string &first)
+{
+    int differing = 0;
+    for (int y = 0; y < a.height; y++)
+        for (int x = 0; x < a.width; x++) {
+            const Color p = GetImageColor(a, x, y), q = GetImageColor(b, x, y);
+            if (p.r == q.r && p.g == q.g && p.b == q.b) continue;
+            if (differing++ == 0)
+                first = "first at (" + std::to_string(x) + ", " + std::to_string(y) +
+                        "): " + std::to_string(p.r) + "," + std::to_string(p.g) + "," + std::to_string(p.b) +
+                        " vs " + std::to_string(q.r) + "," + std::to_string(q.g) + "," + std::to_string(q.b);
         }
-    EXPECT_GT(actorPixels, 2000); // the actors are really there
-    // Rounding of the two matrix paths may move a rare edge pixel, nothing more
-    EXPECT_LT(differing, instanced.width * instanced.height / 4000);
-    UnloadImage(instanced);
-    UnloadImage(oneByOne);
+    return differing;
+}
+
+// The gathered draws feed the renderer the very numbers of the one-by-one draws, in the
+// order that matters, so not a single pixel may differ
+TEST_F(SceneTest, GatheredDrawingGivesTheOneByOnePicturePixelForPixel)
+{
+    const SameFrameCase cases[] = {{"capacity", FillCapacity, false, 20000},
+                                   {"huddle", FillHuddle, true, 20000}};
+    for (const SameFrameCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetGame();
+        InitCameraRig();
+        if (c.closeUp) LookAt(Vector3Add(HUDDLE, Vector3{0.1f, 0.9f, 0.0f}), 2.2f);
+        Image scenery = RenderScene(); // no actors yet
+        c.fill();
+
+        sceneInstancing = true;
+        Image gathered = RenderScene();
+        EXPECT_TRUE(LastSceneWasGathered());
+        sceneInstancing = false;
+        Image oneByOne = RenderScene();
+        EXPECT_FALSE(LastSceneWasGathered());
+
+        std::string first;
+        EXPECT_GT(DifferingPixels(gathered, scenery, first), c.minActorPixels); // the actors are really there
+        EXPECT_EQ(DifferingPixels(gathered, oneByOne, first), 0) << first;
+        UnloadImage(scenery);
+        UnloadImage(gathered);
+        UnloadImage(oneByOne);
+    }
+}
+
+// A kind whose model is not a scaled copy of its group's shape cannot join a gathered draw:
+// the frame is drawn one by one and still shows it
+TEST_F(SceneTest, AnActorOnAnotherModelSendsTheFrameOneByOne)
+{
+    FillBusyScene(30, 30);
+    game.projectiles.kind[7] = SplashShot;
+    const Model splashShot = sceneModels.splashShot;
+    sceneModels.splashShot = sceneModels.enemyModels[HeavyEnemy];
+    const Vector3 odd = game.projectiles.position[7];
+    Image image = RenderScene();
+    EXPECT_FALSE(LastSceneWasGathered());
+    EXPECT_TRUE(LitLike(PixelAt(image, odd), ENEMY_COLORS[HeavyEnemy]));
+    UnloadImage(image);
+
+    sceneModels.splashShot = splashShot;
+    image = RenderScene();
+    EXPECT_TRUE(LastSceneWasGathered());
+    UnloadImage(image);
 }
 
 TEST_F(SceneTest, MissingShaderFilesFallBackToTheDefaultShader)
