@@ -27,5 +27,8 @@ int main()
     RunFrameLoop();
 
     CloseWindow();
+#if defined(__EMSCRIPTEN__)
+    ShowGameEndedOnPage();
+#endif
     return 0;
 }

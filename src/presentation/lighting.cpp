@@ -9,10 +9,10 @@ int sceneLightCount = 0;
 Shader lightingShader = {};
 SceneLight mainLight = {};
 
-Shader LoadLightingShader()
+Shader LoadLightingShader(int glslVersion)
 {
-    Shader shader = LoadShader(TextFormat("assets/shaders/glsl%i/base_lighting.vs", 330),
-                               TextFormat("assets/shaders/glsl%i/lighting.fs", 330));
+    Shader shader = LoadShader(TextFormat("assets/shaders/glsl%i/base_lighting.vs", glslVersion),
+                               TextFormat("assets/shaders/glsl%i/lighting.fs", glslVersion));
     shader.locs[SHADER_LOC_VECTOR_VIEW] = GetShaderLocation(shader, "viewPos");
 
     // Set once: nothing changes the ambient term afterwards
