@@ -53,6 +53,8 @@ export class Browser {
     const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
     const page = targets.find((t) => t.type === 'page');
     await browser.connect(page.webSocketDebuggerUrl);
+    // The page gets exactly this size, whatever the headless window keeps for itself
+    await browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
     return browser;
   }
 
@@ -146,7 +148,7 @@ export class Browser {
     try { await this.send('Browser.close'); } catch { /* already gone */ }
     for (let i = 0; i < 50 && this.proc.exitCode === null; i++) await sleep(100);
     if (this.proc.exitCode === null) this.proc.kill('SIGKILL');
-    rmSync(this.profile, { recursive: true, force: true });
+    try { rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }); } catch { /* a leftover in /tmp */ }
   }
 }
 

@@ -32,7 +32,7 @@ const check = (what, ok, detail = '') => {
 };
 
 const server = await serve(buildDir);
-const browser = await Browser.launch(1280, 720);
+const browser = await Browser.launch(1200, 700);
 // Count the page's audio contexts and their states, which the game itself does not show
 await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: `
   window.audioContexts = [];
@@ -98,6 +98,16 @@ try {
         readings.some((t) => number(t, 'Money') === 90 + 20 * number(t, 'Score')), `read: ${readings.join(' | ')}`);
   label = helper('button_text', f, 80, 180, 270, 40);
   check('damage then costs 20', /Damage cost: 20\b/.test(label), `button reads: ${label}`);
+
+  // A smaller browser window: the canvas and the status lines follow it
+  await browser.send('Emulation.setDeviceMetricsOverride', { width: 1000, height: 640, deviceScaleFactor: 1, mobile: false });
+  await sleep(800);
+  check('the canvas follows the resized window',
+        (await browser.evaluate('[canvas.width, canvas.height].join("x")')) === '1000x640');
+  f = await shot('resized');
+  readings = statusReadings(f, 1000);
+  check('the status lines stay in the top right corner', readings.some((t) => /Money: [0-9]+/.test(t)),
+        `read: ${readings.join(' | ')}`);
 
   // Holding W moves the view: far more changes than the enemies' own movement makes
   await browser.press(215, 100); // the panel closes, the field shows
