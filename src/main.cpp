@@ -7,7 +7,9 @@
 #include "presentation/camera_rig.h"
 #include "presentation/scene_models.h"
 #include "presentation/scene_render.h"
+#if !defined(__EMSCRIPTEN__)
 #include "presentation/screen_recorder.h"
+#endif
 #include "program/exit_signals.h"
 #include "program/program.h"
 #include "raylib.h"
@@ -29,7 +31,12 @@ int main()
 
     RunFrameLoop();
 
+#if !defined(__EMSCRIPTEN__)
     StopScreenRecording(); // an open GIF gets its trailer
+#endif
     CloseWindow();
+#if defined(__EMSCRIPTEN__)
+    ShowGameEndedOnPage();
+#endif
     return 0;
 }

@@ -3,16 +3,25 @@
  **********************************************************************************************/
 #include "presentation/lighting.h"
 
+#include "rlgl.h"
+
 #include <cstring>
 
 int sceneLightCount = 0;
 Shader lightingShader = {};
 SceneLight mainLight = {};
 
-Shader LoadLightingShader()
+Shader LoadLightingShader(int glslVersion)
 {
-    Shader shader = LoadShader(TextFormat("assets/shaders/glsl%i/base_lighting.vs", 330),
-                               TextFormat("assets/shaders/glsl%i/lighting.fs", 330));
+    Shader shader = LoadShader(TextFormat("assets/shaders/glsl%i/base_lighting.vs", glslVersion),
+                               TextFormat("assets/shaders/glsl%i/lighting.fs", glslVersion));
+    // raylib falls back to its default shader when a file is missing or the program does not
+    // link, but not when a source does not compile: then nothing would be drawn at all
+    if (!IsShaderValid(shader)) {
+        TraceLog(LOG_WARNING, "SHADER: The lighting shader did not build: drawing with the default shader");
+        UnloadShader(shader);
+        shader = Shader{rlGetShaderIdDefault(), rlGetShaderLocsDefault()};
+    }
     shader.locs[SHADER_LOC_VECTOR_VIEW] = GetShaderLocation(shader, "viewPos");
 
     // Set once: nothing changes the ambient term afterwards

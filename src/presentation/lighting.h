@@ -26,7 +26,8 @@ extern int sceneLightCount; // lights created so far: the slot the next light ta
 extern Shader lightingShader;
 extern SceneLight mainLight;
 
-Shader LoadLightingShader();
+// The shaders in "assets/shaders/glsl<version>/"
+Shader LoadLightingShader(int glslVersion = 330);
 SceneLight AddSceneLight(int type, Vector3 position, Vector3 target, Color color, Shader shader);
 void UploadSceneLight(Shader shader, SceneLight light);
 void UploadViewPosition(Shader shader, Vector3 viewPosition);

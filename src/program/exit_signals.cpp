@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <initializer_list>
 #include <cstring>
 
 // Lock-free, so storing it is safe in a handler, which may run on the audio thread

@@ -8,13 +8,19 @@
 #include "presentation/lighting.h"
 #include "presentation/scene_models.h"
 #include "presentation/scene_render.h"
+#if !defined(__EMSCRIPTEN__)
 #include "presentation/screen_recorder.h"
+#endif
 #include "presentation/sound_bank.h"
 #include "program/exit_signals.h"
 #include "raylib.h"
 #include "towers/game_api.h"
 
 #include <algorithm>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 int monitorWidth = 0;
 int monitorHeight = 0;
@@ -23,6 +29,77 @@ bool exitRequested = false;
 // Direction of the one light; it shines from above, slightly toward the camera's side
 constexpr Vector3 MAIN_LIGHT_TARGET = {-0.2f, -0.6f, 0.1f};
 
+#if defined(__EMSCRIPTEN__)
+static int PageWidth()
+{
+    return EM_ASM_INT({ return window.innerWidth; });
+}
+static int PageHeight()
+{
+    return EM_ASM_INT({ return window.innerHeight; });
+}
+
+// In a page the canvas fills the browser window; Escape belongs to the browser
+void OpenGameWindow()
+{
+    monitorWidth = std::max(PageWidth(), 1);
+    monitorHeight = std::max(PageHeight(), 1);
+    InitWindow(monitorWidth, monitorHeight, "Korvendal");
+    SetExitKey(KEY_NULL);
+}
+
+void FollowPageSize()
+{
+    const int width = PageWidth(), height = PageHeight();
+    if (width <= 0 || height <= 0 || (width == monitorWidth && height == monitorHeight)) return;
+    monitorWidth = width;
+    monitorHeight = height;
+    SetWindowSize(width, height);
+    // The web backend resizes the canvas and viewport but not the size the 3D projection
+    // reads; leaving a texture mode sets it to the new size
+    static RenderTexture2D probe = LoadRenderTexture(1, 1);
+    BeginTextureMode(probe);
+    EndTextureMode();
+}
+
+void FinishPageFrame()
+{
+    // raylib has written F12's screenshotNNN.png into the page's memory: hand it to the browser
+    if (IsKeyPressed(KEY_F12)) {
+        // clang-format off
+        EM_ASM({
+            for (const name of FS.readdir('/')) {
+                if (!name.startsWith('screenshot') || !name.endsWith('.png')) continue;
+                const blob = new Blob([FS.readFile('/' + name)], {type: 'image/png'});
+                const link = document.createElement('a');
+                link.href = URL.createObjectURL(blob);
+                link.download = name;
+                link.click();
+                setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+                FS.unlink('/' + name);
+            }
+        });
+        // clang-format on
+    }
+    // The count of frames drawn, for whoever watches the page; the first one is logged
+    static int framesDrawn = 0;
+    framesDrawn++;
+    EM_ASM(
+        {
+            Module.framesDrawn = $0;
+            if ($0 == 1)
+                console.log('KORVENDAL: first frame drawn at ' + performance.now().toFixed(0) + ' ms');
+        },
+        framesDrawn);
+}
+
+void ShowGameEndedOnPage()
+{
+    EM_ASM({
+        if (typeof window.korvendalEnded == 'function') window.korvendalEnded();
+    });
+}
+#else
 void OpenGameWindow()
 {
     InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Korvendal");
@@ -39,6 +116,7 @@ void OpenGameWindow()
     SetWindowSize(monitorWidth, monitorHeight);
     SetWindowPosition(0, 0);
 }
+#endif
 
 void InitGame()
 {
@@ -50,7 +128,7 @@ void InitGame()
 
 void InitSceneLighting()
 {
-    lightingShader = LoadLightingShader();
+    lightingShader = LoadLightingShader(SHADER_GLSL_VERSION);
     ApplySceneMaterials(lightingShader);
     mainLight = AddSceneLight(0, Vector3{0.0f, 0.0f, 0.0f}, MAIN_LIGHT_TARGET, WHITE, lightingShader);
     UploadSceneLight(lightingShader, mainLight);
@@ -80,7 +158,9 @@ void DrawFrame()
     EndMode3D();
     if (DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight})) exitRequested = true;
     PlayCues(); // the interface's clicks and purchases
-    UpdateScreenRecording();
+#if !defined(__EMSCRIPTEN__)
+    UpdateScreenRecording(); // a page records no GIF
+#endif
     EndDrawing();
 }
 
@@ -88,8 +168,14 @@ void RunFrameLoop()
 {
     if (WindowShouldClose()) return;
     while (!exitRequested) {
+#if defined(__EMSCRIPTEN__)
+        FollowPageSize();
+#endif
         UpdateFrame(CapFrameTime(GetFrameTime()));
         DrawFrame();
+#if defined(__EMSCRIPTEN__)
+        FinishPageFrame();
+#endif
         if (WindowShouldClose() || ExitSignalReceived()) break;
     }
 }

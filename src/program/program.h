@@ -10,8 +10,15 @@ constexpr int WINDOW_WIDTH = 1280;
 constexpr int WINDOW_HEIGHT = 720;
 constexpr int TARGET_FPS = 60;
 constexpr float MAX_FRAME_TIME = 0.0167f;
+// The lighting shaders' folder, "assets/shaders/glsl%i": GLSL 330 on the desktop, GLSL ES 3.00
+// (WebGL 2) in the browser
+#if defined(__EMSCRIPTEN__)
+constexpr int SHADER_GLSL_VERSION = 300;
+#else
+constexpr int SHADER_GLSL_VERSION = 330;
+#endif
 
-extern int monitorWidth; // layout anchors, read once at start-up
+extern int monitorWidth; // layout anchors: the monitor, read once at start-up; in a page, the page
 extern int monitorHeight;
 extern bool exitRequested; // set by the game-over Exit button
 
@@ -25,3 +32,9 @@ float CapFrameTime(float frameTime); // a slow frame never advances the game by 
 void UpdateFrame(float dt);          // camera rig, the game's step and its cues
 void DrawFrame();                    // 3D scene, interface and its cues, recording, present
 void RunFrameLoop(); // frames until the window closes, Exit is pressed or a signal asks to end
+
+#if defined(__EMSCRIPTEN__)
+void FollowPageSize();      // the canvas and the layout anchors follow the browser window
+void FinishPageFrame();     // F12's screenshot to the browser's downloads; the frame count
+void ShowGameEndedOnPage(); // the page says the game has ended and offers another
+#endif

@@ -47,7 +47,7 @@ uint64_t StateHash()
     h.Add(game.spawnTimer), h.Add(game.spawnInterval);
     h.Add(game.singleDamage), h.Add(game.singleAttackInterval), h.Add(game.singleIntervalStep);
     h.Add(game.projectilesPerVolley), h.Add(game.singleFireTimer), h.Add(game.singlePriority);
-    h.Add(game.volleyTargets.size());
+    h.Add(static_cast<uint64_t>(game.volleyTargets.size())); // the same width on every target
     for (int32_t t : game.volleyTargets)
         h.Add(t);
     h.Add(game.splashUnlocked), h.Add(game.splashDamage), h.Add(game.splashAttackInterval);

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets up the browser build's dependencies (once) and builds the page into build/web/:
+# index.html, korvendal.js, korvendal.wasm and korvendal.data (the assets); extra/ holds the
+# trace for Node and the frame benchmark.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+bash scripts/setup_web.sh
+if [ ! -f build/web/CMakeCache.txt ]; then
+  emcmake cmake -S web -B build/web -DCMAKE_BUILD_TYPE=Release >/dev/null
+fi
+# The page and the trace by default; the frame benchmark when asked for (bench_web.sh)
+targets=("${@:-korvendal}")
+[ $# -gt 0 ] || targets+=(game_trace)
+cmake --build build/web -j2 --target "${targets[@]}" >/dev/null

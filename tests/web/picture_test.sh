@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# The browser draws the same picture as the desktop: the seeded busy field of the desktop
+# render benchmark (KORVENDAL_BENCH_SHOT, on the display) against the browser frame
+# benchmark's #shot at 1920 x 1080. Pixels may differ only along the edges of shapes and
+# letters, where the two rasterisers cover pixels differently, and by a few levels on a few
+# faces (the two outer wall faces turned from the light come out up to 10 levels lighter in
+# the browser): at most 3 % of the picture may differ by more than 2 % away from the edges.
+# Argument: the desktop render_bench binary. Needs DISPLAY. Run from the project root.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+render_bench=$1
+dir=$(mktemp -d)
+echo "pictures in $dir"
+bash scripts/build_web.sh frame_bench
+
+# raylib saves the screenshot under the working directory, which must be the project root
+shot=build/picture-test-$$.png
+KORVENDAL_BENCH_SHOT=$shot "$render_bench" >/dev/null 2>&1
+mv "$shot" "$dir/desktop.png"
+node --experimental-websocket --no-warnings --input-type=module -e "
+  import { Browser, serve, sleep } from '$(pwd)/web/page_driver.mjs';
+  const server = await serve('$(pwd)/build/web');
+  const browser = await Browser.launch(1920, 1080);
+  await browser.navigate(server.url + 'extra/frame_bench.html#shot');
+  if (!await browser.waitForLog(/shot ready/, 120)) { console.log('the browser drew no picture'); process.exit(1); }
+  await sleep(300);
+  await browser.screenshot('$dir/browser.png');
+  await browser.close();
+  server.close();"
+
+# The page's line of keys at the bottom is no part of the game's picture
+for f in desktop browser; do convert "$dir/$f.png" -crop 1920x1040+0+0 +repage "$dir/$f-field.png"; done
+count() { convert "$1" -format '%[fx:round(mean*w*h)]' info:; }
+# Pixels whose grey level differs by more than 2 %, and the edges of the desktop picture
+convert "$dir/desktop-field.png" "$dir/browser-field.png" -compose difference -composite \
+  -colorspace gray -threshold 2% "$dir/differ.png"
+convert "$dir/desktop-field.png" -colorspace gray -morphology Edge Square:1 -threshold 2% \
+  -morphology Dilate Square:1 "$dir/edges.png"
+convert "$dir/differ.png" \( "$dir/edges.png" -negate \) -compose multiply -composite "$dir/off-edge.png"
+differ=$(count "$dir/differ.png")
+off_edge=$(count "$dir/off-edge.png")
+edges=$(count "$dir/edges.png")
+echo "pixels differing: $differ, of them off the edges: $off_edge (edge pixels: $edges of $((1920 * 1040)))"
+# A picture at all: the field and the status lines make plenty of edges
+[ "$edges" -gt 20000 ] || { echo "FAIL: the desktop picture is nearly empty"; exit 1; }
+[ "$off_edge" -le $((1920 * 1040 * 3 / 100)) ] || { echo "FAIL: the pictures differ away from the edges"; exit 1; }
+echo "the browser's picture matches the desktop's"
