@@ -22,18 +22,19 @@ garbage() { LC_ALL=C awk -v seed="$1" 'BEGIN { srand(seed); for (i = 0; i < 3000
 # the base need only stand out from the background.
 BASE_POINTS=("870 686 183 114 146" "760 780 118 232 184" "700 830 211 218 96")
 BASE_LOOK=colours
+# field_drawn: the screen shows the base as above (one pixel grabbed at a time, which is
+# cheap enough to poll)
 field_drawn() {
-  local f=$1 point x y r g b
+  local point x y r g b
   for point in "${BASE_POINTS[@]}"; do
     read -r x y r g b <<<"$point"
     if [ "$BASE_LOOK" = colours ]; then
-      colour_near "$(pixel "$f" "$x" "$y")" "$r" "$g" "$b" 12 || return 1
+      colour_near "$(screen_pixel "$x" "$y")" "$r" "$g" "$b" 12 || return 1
     else
-      ! colour_near "$(pixel "$f" "$x" "$y")" "${BACKGROUND[@]}" 12 || return 1
+      ! colour_near "$(screen_pixel "$x" "$y")" "${BACKGROUND[@]}" 12 || return 1
     fi
   done
 }
-shows_field() { field_drawn "$(shot "$1")"; }
 # changed_since FILE: the field part of the screen differs from FILE in many pixels (the
 # enemies walk), so the game keeps drawing new frames
 FIELD_PART=900x800+510+200
@@ -52,9 +53,11 @@ run_case() {
   mkdir -p "$dir" && cp -rL assets "$dir/"
   (cd "$dir" && "$@") || fail "$name: could not prepare the case"
   start_game "$binary" "$dir" || fail "$name: the game did not start"
-  wait_until 20 shows_field "$name" ||
-    fail "$name: the field is not drawn (base $(for p in "${BASE_POINTS[@]}"; do pixel "$SHOT_DIR/$name.png" ${p% * * *}; echo -n ', '; done))"
-  convert "$SHOT_DIR/$name.png" -crop "$FIELD_PART" +repage "$SHOT_DIR/$name-field.png"
+  wait_until 20 field_drawn || {
+    shot "$name" >/dev/null
+    fail "$name: the field is not drawn (base $(for p in "${BASE_POINTS[@]}"; do screen_pixel ${p% * * *}; echo -n ', '; done))"
+  }
+  import -window root -crop "$FIELD_PART" +repage "$SHOT_DIR/$name-field.png"
   wait_until 20 changed_since "$SHOT_DIR/$name-field.png" || fail "$name: the picture stands still"
   game_running || fail "$name: the game ended by itself"
   close_game

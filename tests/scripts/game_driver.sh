@@ -161,13 +161,14 @@ colour_near() {
     BEGIN { exit !(r != "" && d(r - R) <= t && d(g - G) <= t && d(b - B) <= t) }'
 }
 
-# screen_pixel_is X Y R G B TOLERANCE: the pixel on the screen now has that colour
-screen_pixel_is() {
-  local rgb
-  rgb=$(import -window root -crop "1x1+$1+$2" png:- 2>/dev/null |
-    convert - -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info: 2>/dev/null) || return 1
-  colour_near "$rgb" "$3" "$4" "$5" "$6"
+# screen_pixel X Y: prints "r g b" of one pixel of the screen as it is now
+screen_pixel() {
+  import -window root -crop "1x1+$1+$2" png:- 2>/dev/null |
+    convert - -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info: 2>/dev/null
 }
+
+# screen_pixel_is X Y R G B TOLERANCE: the pixel on the screen now has that colour
+screen_pixel_is() { colour_near "$(screen_pixel "$1" "$2")" "$3" "$4" "$5" "$6"; }
 
 # ocr FILE X Y W H [light] [line]: prints the text in a region. The pixel font is enlarged
 # without smoothing and then blurred, which tesseract reads best. "light": light text on a
