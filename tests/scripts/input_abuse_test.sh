@@ -67,8 +67,9 @@ report=$(sanitizer_report)
 # The abuse reached the game: presses opened panels, and keys and wheel moved the view
 # (the middle of the picture no longer matches the start-up view)
 [ "$panels_seen" -gt 0 ] || fail "no press opened a panel"
+convert "$start_view" -crop 900x800+510+200 +repage "$SHOT_DIR/start-middle.png"
 changed=$(convert "$last_view" -crop 900x800+510+200 +repage miff:- |
-  compare -metric AE -fuzz 3% miff:- "$(convert "$start_view" -crop 900x800+510+200 +repage "$SHOT_DIR/start-middle.png"; echo "$SHOT_DIR/start-middle.png")" null: 2>&1)
+  compare -metric AE -fuzz 3% miff:- "$SHOT_DIR/start-middle.png" null: 2>&1)
 # Walking enemies and the game-over message change far fewer than 100000 of these pixels
 [ "${changed%% *}" -gt 100000 ] 2>/dev/null || fail "the view did not move: $changed pixels changed"
 echo "PASS: $EVENTS random input events survived; panels seen open $panels_seen times, $changed pixels of the view changed"
