@@ -94,36 +94,37 @@ change() {
     if (which == "left") print q[1] - p[1]; else if (which == "top") print q[2] - p[2]
     else print (q[3] - q[1]) - (p[3] - p[1]) }'
 }
-# hold_until_moved KEY WHICH LIMIT DIRECTION: holds KEY down until the field's edge has moved
-# past LIMIT pixels from where it started, going the way of DIRECTION (1 or -1), as a player
-# holds a key until the view is where they want it. A loaded machine draws fewer frames, so
-# a fixed time would pan by an unknown amount.
+# hold_until_moved KEY WHICH LIMIT DIRECTION [taps]: holds KEY down until the field's edge
+# has moved past LIMIT pixels from where it started, going the way of DIRECTION (1 or -1),
+# as a player holds a key until the view is where they want it; with "taps", in short taps,
+# looking after each, so the view does not run far past the mark while the screen is read.
+# A loaded machine draws fewer frames, so a fixed time would pan by an unknown amount.
 hold_until_moved() {
-  local end=$((SECONDS + 20)) c
-  xdotool keydown "$1"
+  local end=$((SECONDS + 30)) c taps=${5:-}
+  [ -n "$taps" ] || xdotool keydown "$1"
   while [ "$SECONDS" -lt "$end" ]; do
+    [ -z "$taps" ] || hold_key "$1" 0.1
     c=$(change "$edges0" "$(field_edges)" "$2")
     awk -v c="$c" -v l="$3" -v d="$4" 'BEGIN { exit !(c != "" && (d > 0 ? c >= l : c <= l)) }' && break
   done
-  xdotool keyup "$1"
+  [ -n "$taps" ] || xdotool keyup "$1"
 }
 # pan_and_back KEY BACK-KEY WHICH MIN: KEY moves the edge by MIN pixels or more (in MIN's
-# direction), and BACK-KEY moves it back as far and leaves the field near where it was. The
-# camera eases on for a while after a key is let go, and the screen is read some frames
-# late, so the way back is held until a third of the way remains, and near means within
-# three quarters of the way.
+# direction), and BACK-KEY moves it back at least half as far, leaving the field near where
+# it was. The camera eases on for a while after a key is let go, so the way back is tapped
+# until a third of the way remains, and near means within three quarters of the way.
 pan_and_back() {
   local there back way back_way left_over
   hold_until_moved "$1" "$3" "$4" "$4"
   there=$(settled_edges)
   way=$(change "$edges0" "$there" "$3")
-  hold_until_moved "$2" "$3" $((way / 3)) $((-way))
+  hold_until_moved "$2" "$3" $((way / 3)) $((-way)) taps
   back=$(settled_edges)
   back_way=$(change "$there" "$back" "$3")
   left_over=$(change "$edges0" "$back" "$3")
   echo "$1 moved the field's $3 edge by $way px, $2 by $back_way px, leaving it $left_over px off"
   awk -v w="$way" -v b="$back_way" -v r="$left_over" -v m="$4" 'function abs(x) { return x < 0 ? -x : x }
-    BEGIN { exit !(w * m > 0 && abs(w) >= abs(m) && b * m < 0 && abs(b) >= abs(m) && abs(r) <= abs(w) * 3 / 4) }'
+    BEGIN { exit !(w * m > 0 && abs(w) >= abs(m) && b * m < 0 && abs(b) >= abs(w) / 2 && abs(r) <= abs(w) * 3 / 4) }'
 }
 
 switch_to play
