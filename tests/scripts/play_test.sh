@@ -56,16 +56,16 @@ labels_read() {
 }
 
 # field_edges: "left top right" of the field in the picture: where a row across the lower
-# middle of the screen and the column down its middle first meet the field. Only the middle
-# of the screen is read, which holds nothing of the interface while the panels are closed,
-# and only a run of 16 pixels off the background counts, so a passing projectile does not.
+# part of the screen and the column down its middle first meet the field. Neither holds
+# anything of the interface while the panels are closed, and only a run of 16 pixels off
+# the background counts, so a passing projectile does not.
 field_edges() {
-  local x0=360 y=$((H * 6 / 10))
+  local y=$((H * 6 / 10))
   {
-    import -window root -crop "$((W - 2 * x0))x1+$x0+$y" +repage -depth 8 txt:- 2>/dev/null
+    import -window root -crop "${W}x1+0+$y" +repage -depth 8 txt:- 2>/dev/null
     echo "column"
     import -window root -crop "1x$H+$((W / 2))+0" +repage -depth 8 txt:- 2>/dev/null
-  } | awk -v x0="$x0" -v r="${BACKGROUND[0]}" -v g="${BACKGROUND[1]}" -v b="${BACKGROUND[2]}" '
+  } | awk -v r="${BACKGROUND[0]}" -v g="${BACKGROUND[1]}" -v b="${BACKGROUND[2]}" '
     function off(s,   c) { split(s, c, ","); return (c[1] - r) ^ 2 + (c[2] - g) ^ 2 + (c[3] - b) ^ 2 > 200 }
     $0 == "column" { part = 2; run = 0; next }
     /^[0-9]/ {
@@ -74,15 +74,21 @@ field_edges() {
       if (off(colour)) { run++ } else { if (part != 2 && run >= 16 && left != "") right = at - 1; run = 0 }
       if (run == 16) { if (part == 2 && top == "") top = at - 15; if (part != 2 && left == "") left = at - 15 }
     }
-    END { if (left != "" && top != "") print left + x0, top, (right == "" ? -1 : right + x0) }'
+    END { if (left != "" && top != "") print left, top, (right == "" ? -1 : right) }'
 }
-# settled_edges: the field's edges once the camera has come to rest (two equal looks in a row)
+# settled_edges: the field's edges once the camera has come to rest: three equal looks in
+# a row, over a second, since a loaded machine may draw no new frame between two looks
 settled_edges() {
-  local previous="" edges
-  for _ in $(seq 1 40); do
-    sleep 0.25
+  local previous="" edges same=0
+  for _ in $(seq 1 50); do
+    sleep 0.5
     edges=$(field_edges)
-    [ -n "$edges" ] && [ "$edges" = "$previous" ] && { echo "$edges"; return 0; }
+    if [ -n "$edges" ] && [ "$edges" = "$previous" ]; then
+      same=$((same + 1))
+      [ "$same" -ge 2 ] && { echo "$edges"; return 0; }
+    else
+      same=0
+    fi
     previous=$edges
   done
   echo "$edges"
