@@ -14,6 +14,7 @@ cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVENDAL_SANIT
   -DKORVENDAL_BENCHMARKS=OFF >/dev/null
 cmake --build build/sanitize -j"$(nproc)"
 
+# The window tests share this display; the scripted tests start displays of their own
 if [ -z "${DISPLAY:-}" ]; then
   source scripts/xvfb.sh
   start_virtual_display 1920x1080
@@ -22,4 +23,9 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-ctest --test-dir build/sanitize --output-on-failure --timeout 600 "$@"
+# Two at a time: the scripted tests each drive a game that keeps about half a core busy
+status=0
+ctest --test-dir build/sanitize --output-on-failure --timeout 600 -j2 "$@" || status=$?
+# The time each scripted test took, as the tests print it
+grep -hE '^[a-z_]+_test: [0-9]+ s$' build/sanitize/Testing/Temporary/LastTest*.log 2>/dev/null || true
+exit "$status"

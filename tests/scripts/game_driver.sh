@@ -1,13 +1,52 @@
 # Sourced by the scripted tests: start the real game binary and drive it as a player does,
 # with xdotool for the pointer and keys, ImageMagick for screenshots and tesseract for text.
-# Needs DISPLAY (the test script provides a virtual display).
+# Each test runs on a virtual display of its own (use_own_display), so several can run at once.
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
 
 GAME_PID=""
 GAME_WINDOW=""
 GAME_LOG=""
+GAME_PIDS=()  # every game this test started, ended by fail
 SHOT_DIR=${SHOT_DIR:-$(mktemp -d)}
+TEST_NAME=$(basename "$0" .sh)
+BACKGROUND=(124 218 166)  # the colour the frame is cleared with
 
-# start_game BINARY [WORKDIR]: runs the game from WORKDIR (the project root by default).
+# use_own_display [WIDTHxHEIGHT]: a new virtual display for this test; sets W and H
+use_own_display() {
+  start_virtual_display "${1:-1920x1080}" || { echo "FAIL: no virtual display"; exit 1; }
+  trap end_test EXIT
+  read_screen_size
+}
+
+# end_test: however the test ends, no game and no display of it is left behind
+end_test() {
+  local pid
+  for pid in "${GAME_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  stop_virtual_display
+}
+
+read_screen_size() {
+  W=$(xdpyinfo | awk '/dimensions:/{split($2,a,"x"); print a[1]}')
+  H=$(xdpyinfo | awk '/dimensions:/{split($2,a,"x"); print a[2]}')
+}
+
+# finish_test: the closing line of every test, with the time it took
+finish_test() { echo "$TEST_NAME: $SECONDS s"; }
+
+# wait_until SECONDS COMMAND...: polls COMMAND until it succeeds; fails after SECONDS
+wait_until() {
+  local limit=$1 end
+  shift
+  end=$((SECONDS + limit))
+  until "$@"; do
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.2
+  done
+}
+
+# start_game BINARY [WORKDIR]: runs the game from WORKDIR (the project root by default) and
+# returns once its window covers the screen and shows a drawn frame.
 # The virtual display now and then refuses a connection for a moment: a game that could not
 # open it is started again, up to three times.
 start_game() {
@@ -33,6 +72,7 @@ start_game_once() {
     (cd "$workdir" && exec "$binary") >"$GAME_LOG" 2>&1 &
   fi
   GAME_PID=$!
+  GAME_PIDS+=("$GAME_PID")
   GAME_WINDOW=""
   for _ in $(seq 1 300); do
     GAME_WINDOW=$(xdotool search --pid "$GAME_PID" --name '^Korvendal$' 2>/dev/null | head -n 1 || true)
@@ -41,17 +81,20 @@ start_game_once() {
     sleep 0.1
   done
   [ -n "$GAME_WINDOW" ] || { echo "the game window did not appear"; cat "$GAME_LOG"; return 1; }
-  sleep 1.5  # the window is resized to the monitor and the first frames are drawn
+  # The window is resized to the monitor before the first frame: the far corner shows the
+  # cleared frame once it is drawn at full size
+  wait_until 30 screen_pixel_is $((W - 3)) $((H - 3)) "${BACKGROUND[@]}" 0 ||
+    { echo "the game drew no full-screen frame"; return 1; }
 }
 
-# wait_game_exit SECONDS: waits for the game to end; prints and returns its exit status
+# game_running: the current game's process is still alive
+game_running() { kill -0 "$GAME_PID" 2>/dev/null; }
+
+# wait_game_exit SECONDS: waits for the game to end; returns its exit status
 wait_game_exit() {
   local limit=$1 status
-  for _ in $(seq 1 $((limit * 10))); do
-    kill -0 "$GAME_PID" 2>/dev/null || break
-    sleep 0.1
-  done
-  if kill -0 "$GAME_PID" 2>/dev/null; then
+  wait_until "$limit" eval '! game_running'
+  if game_running; then
     kill -9 "$GAME_PID" 2>/dev/null
     echo "the game did not end within ${limit}s"
     return 124
@@ -60,15 +103,19 @@ wait_game_exit() {
   return "$status"
 }
 
-# The game's own way out: closing the window with Escape
-close_game() { xdotool key --clearmodifiers Escape >/dev/null 2>&1 || true; }
+# window_gone: no window of the current game is left on the display
+window_gone() { [ -z "$(xdotool search --pid "$GAME_PID" --name '^Korvendal$' 2>/dev/null)" ]; }
 
-# press X Y: a left click held for a few frames (raylib samples the button once a frame)
+# The game's own way out: closing the window with Escape, held past a frame
+close_game() { hold_key Escape 0.15 >/dev/null 2>&1 || true; }
+
+# press X Y: a left click held for a few frames (raylib samples the button once a frame, and
+# a loaded machine draws few frames a second)
 press() {
   xdotool mousemove "$1" "$2"
-  sleep 0.05
+  sleep 0.1
   xdotool mousedown 1
-  sleep 0.12
+  sleep 0.2
   xdotool mouseup 1
   sleep 0.15
 }
@@ -87,10 +134,41 @@ shot() {
   echo "$file"
 }
 
+# look_until SECONDS NAME CHECK...: takes screenshots (the newest in LOOK) until CHECK passes,
+# since the frame that shows an action may come late on a loaded machine
+LOOK=""
+look_until() {
+  local end=$((SECONDS + $1)) name=$2
+  shift 2
+  while :; do
+    LOOK=$(shot "$name")
+    "$@" && return 0
+    [ "$SECONDS" -lt "$end" ] || return 1
+    sleep 0.3
+  done
+}
+
 # pixel FILE X Y: prints "r g b" of one pixel
 pixel() {
   convert "$1" -format '%[fx:int(255*p{'"$2,$3"'}.r)] %[fx:int(255*p{'"$2,$3"'}.g)] %[fx:int(255*p{'"$2,$3"'}.b)]' info:
 }
+
+# colour_near "R G B" R G B TOLERANCE: every channel within TOLERANCE of the wanted colour
+colour_near() {
+  local r g b
+  read -r r g b <<<"$1"
+  awk -v r="$r" -v g="$g" -v b="$b" -v R="$2" -v G="$3" -v B="$4" -v t="$5" 'function d(x) { return x < 0 ? -x : x }
+    BEGIN { exit !(r != "" && d(r - R) <= t && d(g - G) <= t && d(b - B) <= t) }'
+}
+
+# screen_pixel X Y: prints "r g b" of one pixel of the screen as it is now
+screen_pixel() {
+  import -window root -crop "1x1+$1+$2" png:- 2>/dev/null |
+    convert - -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info: 2>/dev/null
+}
+
+# screen_pixel_is X Y R G B TOLERANCE: the pixel on the screen now has that colour
+screen_pixel_is() { colour_near "$(screen_pixel "$1" "$2")" "$3" "$4" "$5" "$6"; }
 
 # ocr FILE X Y W H [light] [line]: prints the text in a region. The pixel font is enlarged
 # without smoothing and then blurred, which tesseract reads best. "light": light text on a
@@ -116,6 +194,37 @@ ocr() {
 # button_text FILE X Y W H: the label of the button with these bounds
 button_text() { ocr "$1" $(($2 + 4)) $(($3 + 4)) $(($4 - 8)) $(($5 - 8)) light line; }
 
+# hud_text FILE: the four status lines of the right-hand column
+hud_text() { ocr "$1" $((W - 255)) 40 250 135; }
+
+# game_over_text FILE: the game-over message, black text over the scene
+game_over_text() { ocr "$1" $((W / 2 - 205)) $((H / 4 + 45)) 480 36 dark line; }
+
+# The status column disappears when the game-over screen comes up: a cheap test of a
+# small strip, so that polling does not take the game's processor time
+hud_gone() {
+  local dark
+  dark=$(import -window root -crop "250x100+$((W - 255))+45" png:- 2>/dev/null |
+    convert - -colorspace gray -threshold 25% -negate -format '%[fx:mean]' info:) || return 1
+  awk -v d="$dark" 'BEGIN { exit !(d < 0.005) }'
+}
+
+# wait_for_game_over SECONDS: waits for the game-over screen of the current game and prints
+# its message
+wait_for_game_over() {
+  local end=$((SECONDS + $1)) f text
+  while [ "$SECONDS" -lt "$end" ]; do
+    sleep 2
+    game_running || return 1
+    hud_gone || continue
+    sleep 0.5
+    f=$(shot "game-over-$SECONDS")
+    text=$(game_over_text "$f")
+    [[ "$text" == *"Game over"*"score"* ]] && { echo "$text"; return 0; }
+  done
+  return 1
+}
+
 # sanitizer_report: non-empty when the game's log holds a sanitizer finding
 sanitizer_report() {
   grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|Undefined)' "$GAME_LOG" || true
@@ -125,6 +234,6 @@ sanitizer_report() {
 fail() {
   echo "FAIL: $*"
   echo "screenshots and logs in $SHOT_DIR"
-  [ -n "$GAME_PID" ] && kill -9 "$GAME_PID" 2>/dev/null
+  finish_test
   exit 1
 }

@@ -1,15 +1,21 @@
 #!/usr/bin/env bash
 # The capture keys on the real game: F12 saves a screenshot only, Ctrl+F12 starts and stops a
-# GIF recording only; both land in the working directory. Needs a display (Xvfb) and xdotool.
+# GIF recording only; both land in the working directory. Escape then ends the game cleanly:
+# status 0 and no sanitizer finding in its log. Runs on a virtual display of its own (Xvfb)
+# and needs xdotool.
 set -euo pipefail
 game=$(realpath "$1")
 root=$(pwd)
+source "$root/scripts/xvfb.sh"
+start_virtual_display 1920x1080
 
 work=$(mktemp -d)
 pid=
 finish() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null || true
   rm -rf "$work"
+  stop_virtual_display
+  echo "presentation_capture_keys_test: $SECONDS s"
 }
 trap finish EXIT
 ln -s "$root/assets" "$work/assets"
@@ -54,7 +60,13 @@ gif_finished() {
   [ "$size" = "$(stat -c %s "$1")" ]
 }
 
-"$game" >game.log 2>&1 &
+if [ -n "${KORVENDAL_TEST_PRELOAD:-}" ]; then
+  # A sanitizer build: keep the driver libraries loaded so their leaks stay attributable
+  LD_PRELOAD="$KORVENDAL_TEST_PRELOAD" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+    "$game" >game.log 2>&1 &
+else
+  "$game" >game.log 2>&1 &
+fi
 pid=$!
 wait_for 60 xdotool search --name '^Korvendal$' >/dev/null || fail "no game window"
 window=$(xdotool search --name '^Korvendal$' | head -n 1)
@@ -80,7 +92,12 @@ width=$(echo "$frames" | head -n 1 | cut -d' ' -f1)
 [ "$count" -ge 3 ] || fail "only $count GIF frames"
 [ "$width" -le 960 ] && [ "$width" -ge 160 ] || fail "GIF width $width"
 
-# Escape closes the game
+# Escape closes the game, which ends with status 0 and a clean log
 hold_until Escape bash -c "! kill -0 $pid 2>/dev/null" || fail "Escape did not close the game"
+status=0
+wait "$pid" || status=$?
 pid=
+[ "$status" -eq 0 ] || fail "exit status $status after Escape: $(tail -n 5 game.log)"
+! grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|Undefined)' game.log ||
+  fail "sanitizer finding in the game's log"
 echo "capture keys: screenshot and $count-frame GIF of width $width"
