@@ -7,8 +7,8 @@
 
 #include <atomic>
 #include <csignal>
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 
 // Lock-free, so storing it is safe in a handler, which may run on the audio thread
 static std::atomic<int> exitSignal{0};

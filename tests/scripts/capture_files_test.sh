@@ -8,6 +8,7 @@ set -euo pipefail
 game=$(realpath "$1")
 root=$(pwd)
 source "$root/tests/scripts/game_driver.sh"
+use_own_display 1920x1080
 
 work=$(mktemp -d)
 disk="$work/disk"
@@ -18,11 +19,9 @@ cleanup() {
   fi
   ! mountpoint -q "$disk" || umount "$disk" || true
   rm -rf "$work"
+  end_test
 }
 trap cleanup EXIT
-
-W=$(xdpyinfo | awk '/dimensions:/{split($2,a,"x"); print a[1]}')
-H=$(xdpyinfo | awk '/dimensions:/{split($2,a,"x"); print a[2]}')
 
 # wait_for SECONDS COMMAND...: until the command succeeds
 wait_for() {
@@ -167,3 +166,4 @@ report=$(sanitizer_report)
 [ -z "$report" ] || fail "sanitizer: $report"
 echo "read-only disk: nothing written, the reason logged; the game ran on and closed normally"
 echo "PASS: captures never replace or leave a broken file; signals end the game cleanly"
+finish_test
