@@ -54,8 +54,8 @@ if [ -s "$edges" ]; then
 fi
 
 # Of raylib the simulation calls only the random draw: any other C function it needs from
-# outside itself must be the C library's
-allowed='^(GetRandomValue|SetRandomSeed|memmove|memset|memcpy|memcmp|sqrtf|sqrt|fabsf|fabs|powf|sinf|cosf|atan2f|acosf|fmodf|time|abort|__.*)$'
+# outside itself must be the C library's (or the C++ runtime's unwinder)
+allowed='^(GetRandomValue|SetRandomSeed|memmove|memset|memcpy|memcmp|sqrtf|sqrt|fabsf|fabs|powf|sinf|cosf|atan2f|acosf|fmodf|time|abort|_Unwind_Resume|__.*)$'
 if [ ! -f "$sim_library" ]; then
   fail "no simulation library at $sim_library"
 else

@@ -19,7 +19,7 @@ cleanup() {
   fi
   ! mountpoint -q "$disk" || umount "$disk" || true
   rm -rf "$work"
-  end_test
+  end_test || true
 }
 trap cleanup EXIT
 

@@ -22,7 +22,7 @@ use_own_display() {
 # end_test: however the test ends, no game and no display of it is left behind
 end_test() {
   local pid
-  for pid in "${GAME_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null; done
+  for pid in "${GAME_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
   stop_virtual_display
 }
 
