@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <cstring>
 #include <malloc.h>
+#include <string>
 
 bool sceneInstancing = true;
 static bool lastSceneGathered = false;
@@ -98,7 +99,9 @@ constexpr std::array<unsigned char, BAR_INDICES> CUBE_CORNERS = {
 };
 
 // Flat colour with raylib's own vertex transform: the same pixels as DrawCube's batch
-static const char *BAR_VERTEX_SHADER = R"(#version 330
+// The bar shader's body; its first line, the GLSL version, follows the context (a browser's
+// WebGL 2 takes GLSL ES 3.00)
+static const char *BAR_VERTEX_SHADER = R"(
 in vec3 vertexPosition;
 in vec4 vertexColor;
 uniform mat4 mvp;
@@ -110,7 +113,7 @@ void main()
 }
 )";
 
-static const char *BAR_FRAGMENT_SHADER = R"(#version 330
+static const char *BAR_FRAGMENT_SHADER = R"(
 in vec4 fragColor;
 out vec4 finalColor;
 void main()
@@ -121,7 +124,10 @@ void main()
 
 static void PrepareBarBuffers()
 {
-    barShader = LoadShaderFromMemory(BAR_VERTEX_SHADER, BAR_FRAGMENT_SHADER);
+    const std::string version =
+        rlGetVersion() == RL_OPENGL_ES_30 ? "#version 300 es\nprecision highp float;" : "#version 330";
+    barShader =
+        LoadShaderFromMemory((version + BAR_VERTEX_SHADER).c_str(), (version + BAR_FRAGMENT_SHADER).c_str());
 
     static std::array<unsigned short, MAX_BARS * BAR_INDICES> indices;
     for (int bar = 0; bar < MAX_BARS; bar++)
