@@ -14,54 +14,8 @@ RAYLIB_VERSION=6.0+ds-2
 
 packages=(emscripten chromium nodejs imagemagick tesseract-ocr tesseract-ocr-eng python3)
 
-install_packages() {
-  local missing=()
-  for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  if [ "$(id -u)" -ne 0 ]; then
-    echo "setup-web: missing packages (${missing[*]}); run as root to install them" >&2
-    exit 1
-  fi
-  echo "setup-web: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
-
-# The mirror the machine already uses, read from its own apt sources.
-system_mirror() {
-  local uri
-  uri=$(grep -hE '^\s*URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null \
-    | awk '{print $2}' | grep -v security | head -n 1 || true)
-  if [ -z "$uri" ]; then
-    uri=$(grep -hE '^\s*deb\s' /etc/apt/sources.list 2>/dev/null \
-      | grep -v security | sed -E 's/^\s*deb\s+(\[[^]]*\]\s+)?//' | awk '{print $1}' | head -n 1 || true)
-  fi
-  [ -n "$uri" ] || { echo "setup-web: no Debian mirror found in the apt sources" >&2; exit 1; }
-  echo "$uri"
-}
-
-# apt-get source through a private source list, leaving the system's lists untouched.
-apt_private() {
-  "$@" -o Dir::Etc::sourcelist="$work/sources.list" -o Dir::Etc::sourceparts=/nonexistent \
-    -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
-}
-
-fetch_source() { # package pinned-version
-  local pkg=$1 want=$2 got
-  mkdir -p "$work/src-$pkg"
-  if (cd "$work/src-$pkg" && apt_private apt-get source -qq "$pkg=$want" >/dev/null 2>&1); then
-    got=$want
-  else
-    got=$(apt_private apt-cache showsrc "$pkg" | awk '/^Version:/{print $2}' | sort -V | tail -n 1)
-    [ -n "$got" ] || { echo "setup-web: no source package $pkg offered" >&2; exit 1; }
-    echo "setup-web: $pkg $want has left the archive; taking the newest offered, $got"
-    (cd "$work/src-$pkg" && apt_private apt-get source -qq "$pkg=$got" >/dev/null)
-  fi
-  find "$work/src-$pkg" -mindepth 1 -maxdepth 1 -type d | head -n 1
-}
+source "$root/scripts/debian_sources.sh"
+SETUP_NAME=setup-web
 
 build_raylib_web() {
   local src
@@ -83,17 +37,7 @@ if [ -f "$stamp" ]; then
 fi
 
 echo "setup-web: building raylib for the web into $prefix"
-work=$(mktemp -d)
-chmod 755 "$work"
-trap 'rm -rf "$work"' EXIT
-mirror=$(system_mirror)
-mkdir -p "$work/lists/partial" "$work/cache/archives/partial"
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-{
-  echo "deb-src [signed-by=$keyring] $mirror trixie main"
-  echo "deb-src [signed-by=$keyring] $mirror sid main"
-} >"$work/sources.list"
-apt_private apt-get update -qq >/dev/null
+open_private_sources
 
 build_raylib_web || { echo "setup-web: raylib failed to build for the web" >&2; exit 1; }
 touch "$stamp"

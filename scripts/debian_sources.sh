@@ -1,0 +1,70 @@
+# Sourced by the set-up scripts: installing Debian packages, and fetching Debian source
+# packages through a private source list that leaves the system's own apt lists untouched.
+# The caller sets SETUP_NAME (the prefix of its messages) and the array `packages`.
+
+install_packages() {
+  local missing=() p
+  for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  if [ "$(id -u)" -ne 0 ]; then
+    echo "$SETUP_NAME: missing packages (${missing[*]}); run as root to install them" >&2
+    exit 1
+  fi
+  echo "$SETUP_NAME: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# The mirror the machine already uses, read from its own apt sources.
+system_mirror() {
+  local uri
+  uri=$(grep -hE '^\s*URIs:' /etc/apt/sources.list.d/*.sources 2>/dev/null \
+    | awk '{print $2}' | grep -v security | head -n 1 || true)
+  if [ -z "$uri" ]; then
+    uri=$(grep -hE '^\s*deb\s' /etc/apt/sources.list 2>/dev/null \
+      | grep -v security | sed -E 's/^\s*deb\s+(\[[^]]*\]\s+)?//' | awk '{print $1}' | head -n 1 || true)
+  fi
+  [ -n "$uri" ] || { echo "$SETUP_NAME: no Debian mirror found in the apt sources" >&2; exit 1; }
+  echo "$uri"
+}
+
+# A scratch folder `work` (removed on exit) with a private list of trixie's and sid's source
+# packages, signed by the Debian archive keyring
+open_private_sources() {
+  local mirror keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  work=$(mktemp -d)
+  chmod 755 "$work"
+  trap 'rm -rf "$work"' EXIT
+  mirror=$(system_mirror)
+  mkdir -p "$work/lists/partial" "$work/cache/archives/partial"
+  {
+    echo "deb-src [signed-by=$keyring] $mirror trixie main"
+    echo "deb-src [signed-by=$keyring] $mirror sid main"
+  } >"$work/sources.list"
+  apt_private apt-get update -qq >/dev/null
+}
+
+# apt-get source through the private source list
+apt_private() {
+  "$@" -o Dir::Etc::sourcelist="$work/sources.list" -o Dir::Etc::sourceparts=/nonexistent \
+    -o Dir::State::Lists="$work/lists" -o Dir::Cache="$work/cache"
+}
+
+# Unpacks a source package into the scratch folder and prints its folder. A pinned version
+# that has left the archive gives way to the newest offered, with a message.
+fetch_source() { # package pinned-version
+  local pkg=$1 want=$2 got
+  mkdir -p "$work/src-$pkg"
+  if (cd "$work/src-$pkg" && apt_private apt-get source -qq "$pkg=$want" >/dev/null 2>&1); then
+    got=$want
+  else
+    got=$(apt_private apt-cache showsrc "$pkg" | awk '/^Version:/{print $2}' | sort -V | tail -n 1)
+    [ -n "$got" ] || { echo "$SETUP_NAME: no source package $pkg offered" >&2; exit 1; }
+    echo "$SETUP_NAME: $pkg $want has left the archive; taking the newest offered, $got" >&2
+    (cd "$work/src-$pkg" && apt_private apt-get source -qq "$pkg=$got" >/dev/null)
+  fi
+  find "$work/src-$pkg" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
