@@ -60,15 +60,25 @@ gif_finished() {
   [ "$size" = "$(stat -c %s "$1")" ]
 }
 
-if [ -n "${KORVENDAL_TEST_PRELOAD:-}" ]; then
-  # A sanitizer build: keep the driver libraries loaded so their leaks stay attributable
-  LD_PRELOAD="$KORVENDAL_TEST_PRELOAD" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+start_game() {
+  if [ -n "${KORVENDAL_TEST_PRELOAD:-}" ]; then
+    # A sanitizer build: keep the driver libraries loaded so their leaks stay attributable
+    LD_PRELOAD="$KORVENDAL_TEST_PRELOAD" ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" \
+      "$game" >game.log 2>&1 &
+  else
     "$game" >game.log 2>&1 &
-else
-  "$game" >game.log 2>&1 &
+  fi
+  pid=$!
+  wait_for 60 xdotool search --name '^Korvendal$' >/dev/null
+}
+# A window that never shows is retried once, with what the first game logged kept for a look
+if ! start_game; then
+  echo "no game window after 60 s; the game's log ends:" >&2
+  tail -n 15 game.log >&2
+  kill -9 "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  start_game || fail "no game window: $(tail -n 15 game.log)"
 fi
-pid=$!
-wait_for 60 xdotool search --name '^Korvendal$' >/dev/null || fail "no game window"
 window=$(xdotool search --name '^Korvendal$' | head -n 1)
 xdotool windowactivate "$window" >/dev/null 2>&1 || true
 xdotool mousemove 400 400
