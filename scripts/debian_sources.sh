@@ -31,8 +31,8 @@ system_mirror() {
   echo "$uri"
 }
 
-# A scratch folder `work` (removed on exit) with a private list of trixie's and sid's source
-# packages, signed by the Debian archive keyring
+# A scratch folder `work` (removed on exit) with a private list of bookworm's, trixie's and
+# sid's source packages, signed by the Debian archive keyring
 open_private_sources() {
   local mirror keyring=/usr/share/keyrings/debian-archive-keyring.gpg
   work=$(mktemp -d)
@@ -41,6 +41,7 @@ open_private_sources() {
   mirror=$(system_mirror)
   mkdir -p "$work/lists/partial" "$work/cache/archives/partial"
   {
+    echo "deb-src [signed-by=$keyring] $mirror bookworm main"
     echo "deb-src [signed-by=$keyring] $mirror trixie main"
     echo "deb-src [signed-by=$keyring] $mirror sid main"
   } >"$work/sources.list"

@@ -8,13 +8,21 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+// Bytes go out exactly as given (Windows would otherwise write each 0x0A as 0x0D 0x0A); on
+// POSIX systems the file is not handed on to programs started meanwhile
+#if defined(_WIN32)
+constexpr int CAPTURE_OPEN_FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_BINARY;
+#else
+constexpr int CAPTURE_OPEN_FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+#endif
+
 bool CreateCaptureFile(const char *pattern, CaptureFile &file)
 {
     file = CaptureFile{};
     for (int n = 0; n < CAPTURE_MAX_FILES; n++) {
         std::snprintf(file.name, sizeof(file.name), pattern, n);
         // O_EXCL: a name that exists is passed over, even one another program creates meanwhile
-        file.handle = open(file.name, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        file.handle = open(file.name, CAPTURE_OPEN_FLAGS, 0666);
         if (file.handle >= 0) return true;
         if (errno != EEXIST) break;
     }

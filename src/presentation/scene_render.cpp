@@ -12,10 +12,10 @@
 
 #include "core/game_state.h"
 #include "presentation/scene_models.h"
+#include "presentation/system_gl.h"
 #include "raymath.h"
 #include "rlgl.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -157,8 +157,11 @@ void PrepareSceneRendering()
 
     // Mesa's software renderer builds each frame in freshly allocated memory and frees it
     // again; returned to the system at once, those pages fault back in on every frame and
-    // cost more than the drawing itself. Keep freed memory for reuse instead.
+    // cost more than the drawing itself. Keep freed memory for reuse instead, where the C
+    // library's allocator can be told so (not on Windows).
+#if defined(M_TRIM_THRESHOLD)
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
+#endif
 }
 
 // A health value below 0 draws an empty bar rather than a negative width

@@ -5,10 +5,10 @@
 
 #include "presentation/capture_file.h"
 #include "presentation/screenshot.h"
+#include "presentation/system_gl.h"
 #include "raylib.h"
 #include "rlgl.h"
 
-#include <GL/gl.h>
 #include <GLFW/glfw3.h>
 #include <algorithm>
 #include <cerrno>

@@ -17,6 +17,25 @@ static bool exitSignalLogged = false;
 
 static void NoteExitSignal(int signal) { exitSignal.store(signal, std::memory_order_relaxed); }
 
+#if defined(_WIN32)
+// Windows raises SIGINT and SIGBREAK for Ctrl+C and Ctrl+Break in a console; SIGTERM only
+// ever comes from the program itself
+void InstallExitSignalHandlers()
+{
+    for (int signal : {SIGINT, SIGBREAK, SIGTERM})
+        std::signal(signal, NoteExitSignal);
+}
+
+static const char *SignalName(int signal)
+{
+    switch (signal) {
+    case SIGINT: return "Interrupt";
+    case SIGBREAK: return "Break";
+    case SIGTERM: return "Terminated";
+    default: return "Signal";
+    }
+}
+#else
 void InstallExitSignalHandlers()
 {
     struct sigaction action = {};
@@ -27,13 +46,16 @@ void InstallExitSignalHandlers()
         sigaction(signal, &action, nullptr);
 }
 
+static const char *SignalName(int signal) { return strsignal(signal); }
+#endif
+
 bool ExitSignalReceived()
 {
     const int signal = exitSignal.load(std::memory_order_relaxed);
     if (signal == 0) return false;
     if (!exitSignalLogged) {
         exitSignalLogged = true;
-        TraceLog(LOG_INFO, "SYSTEM: %s (signal %i) received: closing the game", strsignal(signal), signal);
+        TraceLog(LOG_INFO, "SYSTEM: %s (signal %i) received: closing the game", SignalName(signal), signal);
     }
     return true;
 }

@@ -1,5 +1,6 @@
 /**********************************************************************************************
- *  exit_signals.h - SIGINT, SIGTERM and SIGHUP end the game the normal way
+ *  exit_signals.h - SIGINT, SIGTERM and SIGHUP (on Windows SIGINT, SIGBREAK and SIGTERM) end
+ *  the game the normal way
  *
  *  The handler only notes the signal; the frame loop asks ExitSignalReceived and leaves, so
  *  the window closes and an open recording is finished as on any other exit.
