@@ -20,11 +20,11 @@
 #include "presentation/scene_models.h"
 #include "presentation/scene_render.h"
 #include "presentation/screen_recorder.h"
+#include "presentation/system_gl.h"
 #include "program/program.h"
 #include "raymath.h"
 #include "rlgl.h"
 
-#include <GL/gl.h>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -359,6 +359,7 @@ void ReportTypical(int width, int height)
 // Peak resident set of the whole process: a game at capacity with its window, models and shader
 static void ReportPeakMemory()
 {
+#if !defined(_WIN32) // Windows keeps no /proc; under wine the file would describe wine's own process
     FILE *status = std::fopen("/proc/self/status", "r");
     if (status == nullptr) return;
     char line[256];
@@ -366,6 +367,7 @@ static void ReportPeakMemory()
         if (std::strncmp(line, "VmHWM:", 6) == 0)
             std::printf("peak resident memory at capacity: %s", line + 6);
     std::fclose(status);
+#endif
 }
 
 int main()

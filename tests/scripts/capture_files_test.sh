@@ -23,22 +23,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# wait_for SECONDS COMMAND...: until the command succeeds
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq 1 $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-logged() { grep -qF -- "$1" "$GAME_LOG"; }
 captures_in() { (cd "$1" && ls -d screenshot* screenrec* 2>/dev/null) || true; }
-
-# A key held past a frame, as raylib samples keys once a frame
-tap() { hold_key "$1" 0.2; }
 
 # The blinking recording mark (a maroon dot at the lower left) must not show over a second
 no_recording_mark() {
@@ -56,17 +41,6 @@ no_recording_mark() {
   done
 }
 
-# gif_whole FILE: giflib reads every record up to the trailer, ImageMagick every frame, quietly
-gif_whole() {
-  local frames errors
-  giftext "$1" >/dev/null || { echo "giflib cannot read $1"; return 1; }
-  errors=$(identify -format '%w\n' "$1" 2>&1 >/dev/null) || { echo "identify fails: $errors"; return 1; }
-  [ -z "$errors" ] || { echo "identify complains: $errors"; return 1; }
-  frames=$(identify -format '%w\n' "$1" | wc -l)
-  [ "$frames" -gt 0 ] || { echo "no frame in $1"; return 1; }
-  echo "$frames"
-}
-
 #----------------------------------------------------------------------------------
 # 1. F12 next to an earlier screenshot
 #----------------------------------------------------------------------------------
@@ -78,7 +52,7 @@ cp "$plain/screenshot000.png" "$work/earlier.png"
 
 start_game "$game" "$plain" || fail "the game did not start"
 tap F12
-wait_for 30 logged "[screenshot001.png] Screenshot taken successfully" || fail "F12 saved no screenshot001.png"
+wait_until 30 logged "[screenshot001.png] Screenshot taken successfully" || fail "F12 saved no screenshot001.png"
 sleep 1
 cmp -s "$plain/screenshot000.png" "$work/earlier.png" || fail "F12 replaced the earlier screenshot000.png"
 [ "$(identify -format '%w %h' "$plain/screenshot001.png")" = "$W $H" ] || fail "screenshot001.png is not a whole ${W}x$H picture"
@@ -97,7 +71,7 @@ for signal in TERM INT HUP; do
   ln -s "$root/assets" "$folder/assets"
   start_game "$game" "$folder" || fail "the game did not start"
   tap ctrl+F12
-  wait_for 30 logged "[screenrec000.gif] Start animated GIF recording" || fail "Ctrl+F12 started no recording"
+  wait_until 30 logged "[screenrec000.gif] Start animated GIF recording" || fail "Ctrl+F12 started no recording"
   sleep 2
   kill -s "$signal" "$GAME_PID"
   status=0
@@ -123,10 +97,10 @@ dd if=/dev/zero of="$disk/fill" bs=4k 2>/dev/null || true
 start_game "$game" "$disk" || fail "the game did not start"
 full="No space left on device"
 tap F12
-wait_for 30 logged "[screenshot000.png] Screenshot could not be saved and was removed: $full" ||
+wait_until 30 logged "[screenshot000.png] Screenshot could not be saved and was removed: $full" ||
   fail "F12 on a full disk: no such log line"
 tap ctrl+F12
-wait_for 30 logged "[screenrec000.gif] GIF recording failed and was removed: $full" ||
+wait_until 30 logged "[screenrec000.gif] GIF recording failed and was removed: $full" ||
   fail "Ctrl+F12 on a full disk: no such log line"
 no_recording_mark || fail "full disk: the recording mark stayed"
 [ -z "$(captures_in "$disk")" ] || fail "full disk: left $(captures_in "$disk" | tr '\n' ' ')"
@@ -137,13 +111,13 @@ echo "full disk: no file left, both failures logged"
 truncate -s "-$((screenshot_size / 2))" "$disk/fill"
 before=$(grep -c "was removed: $full" "$GAME_LOG")
 tap F12
-wait_for 30 bash -c "[ \$(grep -c 'Screenshot could not be saved and was removed: $full' '$GAME_LOG') -ge 2 ]" ||
+wait_until 30 bash -c "[ \$(grep -c 'Screenshot could not be saved and was removed: $full' '$GAME_LOG') -ge 2 ]" ||
   fail "F12 on a nearly full disk: no such log line"
 # Room for a whole screenshot, some frames of a recording
 truncate -s "-$((screenshot_size / 2))" "$disk/fill"
 tap ctrl+F12
-wait_for 30 logged "[screenrec000.gif] Start animated GIF recording" || fail "Ctrl+F12 started no recording"
-wait_for 60 bash -c "[ \$(grep -c 'GIF recording failed and was removed: $full' '$GAME_LOG') -ge 2 ]" ||
+wait_until 30 logged "[screenrec000.gif] Start animated GIF recording" || fail "Ctrl+F12 started no recording"
+wait_until 60 bash -c "[ \$(grep -c 'GIF recording failed and was removed: $full' '$GAME_LOG') -ge 2 ]" ||
   fail "a recording that filled the disk: no such log line"
 [ "$(grep -c "was removed: $full" "$GAME_LOG")" -eq $((before + 2)) ] || fail "more failures than captures"
 no_recording_mark || fail "nearly full disk: the recording mark stayed"
@@ -154,9 +128,9 @@ echo "nearly full disk: the cut-off screenshot and GIF were removed, both failur
 mount -o remount,ro "$disk"
 readonly="Read-only file system"
 tap F12
-wait_for 30 logged "Screenshot could not be saved: $readonly" || fail "F12 on a read-only disk: no such log line"
+wait_until 30 logged "Screenshot could not be saved: $readonly" || fail "F12 on a read-only disk: no such log line"
 tap ctrl+F12
-wait_for 30 logged "GIF recording could not be started: $readonly" || fail "Ctrl+F12 on a read-only disk: no such log line"
+wait_until 30 logged "GIF recording could not be started: $readonly" || fail "Ctrl+F12 on a read-only disk: no such log line"
 no_recording_mark || fail "read-only disk: the recording mark shows"
 [ -z "$(captures_in "$disk")" ] || fail "read-only disk: left $(captures_in "$disk" | tr '\n' ' ')"
 

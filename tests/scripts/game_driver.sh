@@ -11,6 +11,7 @@ GAME_PIDS=()  # every game this test started, ended by fail
 SHOT_DIR=${SHOT_DIR:-$(mktemp -d)}
 TEST_NAME=$(basename "$0" .sh)
 BACKGROUND=(124 218 166)  # the colour the frame is cleared with
+GAME_START_SECONDS=${GAME_START_SECONDS:-30} # how long a game's window may take to show
 
 # use_own_display [WIDTHxHEIGHT]: a new virtual display for this test; sets W and H
 use_own_display() {
@@ -74,7 +75,7 @@ start_game_once() {
   GAME_PID=$!
   GAME_PIDS+=("$GAME_PID")
   GAME_WINDOW=""
-  for _ in $(seq 1 300); do
+  for _ in $(seq 1 $((GAME_START_SECONDS * 10))); do
     GAME_WINDOW=$(xdotool search --pid "$GAME_PID" --name '^Korvendal$' 2>/dev/null | head -n 1 || true)
     [ -n "$GAME_WINDOW" ] && break
     kill -0 "$GAME_PID" 2>/dev/null || break
@@ -228,6 +229,50 @@ wait_for_game_over() {
 # sanitizer_report: non-empty when the game's log holds a sanitizer finding
 sanitizer_report() {
   grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|Undefined)' "$GAME_LOG" || true
+}
+
+# logged TEXT: the current game's log holds TEXT
+logged() { grep -qF -- "$1" "$GAME_LOG"; }
+
+# tap KEYS: a key held past a frame, as raylib samples keys once a frame
+tap() { hold_key "$1" 0.2; }
+
+# gif_whole FILE: giflib reads every record up to the trailer, ImageMagick every frame, quietly;
+# prints the number of frames
+gif_whole() {
+  local frames errors
+  giftext "$1" >/dev/null || { echo "giflib cannot read $1"; return 1; }
+  errors=$(identify -format '%w\n' "$1" 2>&1 >/dev/null) || { echo "identify fails: $errors"; return 1; }
+  [ -z "$errors" ] || { echo "identify complains: $errors"; return 1; }
+  frames=$(identify -format '%w\n' "$1" | wc -l)
+  [ "$frames" -gt 0 ] || { echo "no frame in $1"; return 1; }
+  echo "$frames"
+}
+
+# status_is MONEY SCORE HEALTH LEVEL: the status lines of the newest look. A MONEY of "+N"
+# means N plus 20 for every point of score, since enemies keep dying while the player shops.
+# A HEALTH or LEVEL of "-" is not checked: the game goes on while the player shops.
+READ="" # the text last read, for the failure message
+status_is() {
+  local money score
+  READ=$(hud_text "$LOOK")
+  money=$(sed -nE 's/.*Money: ([0-9]+).*/\1/p' <<<"$READ")
+  score=$(sed -nE 's/.*Score: ([0-9]+).*/\1/p' <<<"$READ")
+  local want_money=$1 want_score=$2
+  if [[ "$1" == +* ]]; then
+    want_money=$((${1#+} + 20 * ${score:-0}))
+    want_score=${score:-x}
+  fi
+  [[ "$money" == "$want_money" && "$score" == "$want_score" ]] &&
+    [[ "$3" == - || "$READ" == *"health: $3 "* ]] && [[ "$4" == - || "$READ" == *"Level: $4 "* ]]
+}
+
+# labels_read PATTERN X1 X2 Y WIDTH: the labels of two buttons of height 40 in the newest
+# look, read as "first / second", match PATTERN
+labels_read() {
+  READ="$(button_text "$LOOK" "$2" "$4" "$5" 40) / $(button_text "$LOOK" "$3" "$4" "$5" 40)"
+  # shellcheck disable=SC2053
+  [[ "$READ" == $1 ]]
 }
 
 # fail MESSAGE: ends the test, leaving the screenshots for inspection

@@ -23,23 +23,6 @@ launch() { # NAME SIZE
 launch exit 1280x720
 launch play 1920x1080
 
-# status_is MONEY SCORE HEALTH LEVEL: the status lines of the newest look. A MONEY of "+N"
-# means N plus 20 for every point of score, since enemies keep dying while the player shops
-READ=""  # the text last read, for the failure message
-status_is() {
-  local money score
-  READ=$(hud_text "$LOOK")
-  money=$(sed -nE 's/.*Money: ([0-9]+).*/\1/p' <<<"$READ")
-  score=$(sed -nE 's/.*Score: ([0-9]+).*/\1/p' <<<"$READ")
-  local want_money=$1 want_score=$2
-  if [[ "$1" == +* ]]; then
-    want_money=$(( ${1#+} + 20 * ${score:-0} ))
-    want_score=${score:-x}
-  fi
-  # A health or level of "-" is not checked: the game goes on while the player shops
-  [[ "$money" == "$want_money" && "$score" == "$want_score" ]] &&
-    [[ "$3" == - || "$READ" == *"health: $3 "* ]] && [[ "$4" == - || "$READ" == *"Level: $4 "* ]]
-}
 # reads PATTERN X Y W H [OPTIONS]: the text in a region of the newest look matches PATTERN
 reads() {
   local pattern=$1
@@ -48,13 +31,6 @@ reads() {
   # shellcheck disable=SC2053
   [[ "$READ" == $pattern ]]
 }
-# labels_read PATTERN X1 X2 Y WIDTH: the labels of two buttons of height 40, "first / second"
-labels_read() {
-  READ="$(button_text "$LOOK" "$2" "$4" "$5" 40) / $(button_text "$LOOK" "$3" "$4" "$5" 40)"
-  # shellcheck disable=SC2053
-  [[ "$READ" == $1 ]]
-}
-
 # field_edges: "left top right" of the field in the picture: where a row across the lower
 # part of the screen and the column down its middle first meet the field. Neither holds
 # anything of the interface while the panels are closed, and only a run of 16 pixels off

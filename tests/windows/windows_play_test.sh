@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# The Windows program as a player gets it: the zip unpacked and korvendal.exe run under wine
+# on a virtual display. It must be one program (no DLL of its own beside it); the status lines
+# of a new game; the Upgrades panel and a purchase that changes money and price; F12 and
+# Ctrl+F12 captures in the working folder, beside an earlier screenshot they never replace;
+# Escape ending the program with status 0. Run from the project root.
+set -uo pipefail
+root=$(pwd)
+# wine starts a program more slowly than Linux does, and more slowly still on a busy machine
+GAME_START_SECONDS=90
+source "$root/tests/scripts/game_driver.sh"
+source "$root/scripts/wine.sh"
+
+bash scripts/build_windows.sh || fail "the Windows build failed"
+
+# One program: it may import only DLLs every Windows has
+for dll in $(x86_64-w64-mingw32-objdump -p build/windows/korvendal/korvendal.exe | awk '/DLL Name/{print tolower($3)}'); do
+  case $dll in
+    kernel32.dll | user32.dll | gdi32.dll | shell32.dll | opengl32.dll | winmm.dll | msvcrt.dll) ;;
+    *) fail "korvendal.exe needs $dll, which Windows does not have" ;;
+  esac
+done
+
+work=$(mktemp -d)
+unzip -q build/windows/korvendal-windows.zip -d "$work" || fail "the zip does not unpack"
+folder="$work/korvendal"
+[ -f "$folder/korvendal.exe" ] && [ -d "$folder/assets" ] || fail "the zip holds: $(ls "$folder")"
+convert -size 8x8 xc:orange "$folder/screenshot000.png"
+cp "$folder/screenshot000.png" "$work/earlier.png"
+# The game is started as the driver starts any binary: by a launcher that becomes wine
+printf '#!/bin/sh\nexec %s korvendal.exe\n' "$WINE" >"$work/under-wine"
+chmod +x "$work/under-wine"
+
+use_own_display 1920x1080
+trap 'end_wine; end_test; rm -rf "$work"' EXIT
+prepare_wine || fail "no wine prefix"
+start_game "$work/under-wine" "$folder" || fail "the game did not start under wine"
+
+look_until 30 start status_is 100 0 20 10 || fail "new-game status lines read: $READ"
+press 215 100
+look_until 10 upgrades labels_read '*Damage cost: 10*/*Unlock cost*' 80 370 180 270 ||
+  fail "upgrade buttons read: $READ"
+press 215 200
+look_until 10 bought-damage status_is +90 0 - - || fail "money after buying damage for 10: $READ"
+look_until 10 new-price labels_read '*Damage cost: 20*/*Unlock cost*' 80 370 180 270 ||
+  fail "upgrade buttons after the purchase read: $READ"
+echo "status lines, Upgrades and a purchase as on Linux"
+
+tap F12
+wait_until 30 logged "[screenshot001.png] Screenshot taken successfully" || fail "F12 saved no screenshot001.png"
+cmp -s "$folder/screenshot000.png" "$work/earlier.png" || fail "F12 replaced the earlier screenshot000.png"
+[ "$(identify -format '%w %h' "$folder/screenshot001.png")" = "$W $H" ] ||
+  fail "screenshot001.png is not a whole ${W}x$H picture"
+tap ctrl+F12
+wait_until 30 logged "[screenrec000.gif] Start animated GIF recording" || fail "Ctrl+F12 started no recording"
+sleep 3
+tap ctrl+F12
+wait_until 30 logged "[screenrec000.gif] Finish animated GIF recording" || fail "Ctrl+F12 did not finish the recording"
+frames=$(gif_whole "$folder/screenrec000.gif") || fail "the recording: $frames"
+echo "F12 and Ctrl+F12: screenshot001.png beside the earlier one, screenrec000.gif whole with $frames frames"
+
+close_game
+status=0
+wait_game_exit 30 || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after Escape"
+echo "PASS: the Windows program plays, buys, captures and ends with status 0 under wine"
+finish_test
