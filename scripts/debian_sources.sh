@@ -1,6 +1,7 @@
 # Sourced by the set-up scripts: installing Debian packages, and fetching Debian source
 # packages through a private source list that leaves the system's own apt lists untouched.
-# The caller sets SETUP_NAME (the prefix of its messages) and the array `packages`.
+# The caller sets SETUP_NAME (the prefix of its messages), the array `packages`, and `prefix`
+# and `stamp` (the private prefix it builds into, and the file that marks it complete).
 
 install_packages() {
   local missing=() p
@@ -68,4 +69,20 @@ fetch_source() { # package pinned-version
     (cd "$work/src-$pkg" && apt_private apt-get source -qq "$pkg=$got" >/dev/null)
   fi
   find "$work/src-$pkg" -mindepth 1 -maxdepth 1 -type d | head -n 1
+}
+
+# build_once WHAT STEP=NAME...: unless the prefix is complete, opens the private source list
+# and runs each STEP (a function), stopping with "NAME failed" at the first that fails; then
+# marks the prefix complete. A second run returns at once.
+build_once() {
+  local what=$1 step
+  shift
+  [ -f "$stamp" ] && return 0
+  echo "$SETUP_NAME: building $what into $prefix"
+  open_private_sources
+  for step in "$@"; do
+    "${step%%=*}" || { echo "$SETUP_NAME: ${step#*=} failed" >&2; exit 1; }
+  done
+  touch "$stamp"
+  echo "$SETUP_NAME: $what ready in $prefix"
 }

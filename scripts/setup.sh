@@ -51,15 +51,5 @@ fetch_raygui() {
 
 command -v npm >/dev/null || packages+=(npm)
 install_packages
-if [ -f "$stamp" ]; then
-  exit 0
-fi
-
-echo "setup: building GLFW, raylib and raygui into $prefix"
-open_private_sources
-
-build_glfw || { echo "setup: GLFW failed to build" >&2; exit 1; }
-build_raylib || { echo "setup: raylib failed to build" >&2; exit 1; }
-fetch_raygui || { echo "setup: could not fetch raygui from npm" >&2; exit 1; }
-touch "$stamp"
-echo "setup: dependencies ready in $prefix"
+build_once "GLFW, raylib and raygui" build_glfw="GLFW's build" build_raylib="raylib's build" \
+  fetch_raygui="raygui's download from npm"

@@ -32,13 +32,4 @@ build_raylib_web() {
 install_packages
 # raygui's header and the desktop tools come from the desktop set-up
 bash "$root/scripts/setup.sh"
-if [ -f "$stamp" ]; then
-  exit 0
-fi
-
-echo "setup-web: building raylib for the web into $prefix"
-open_private_sources
-
-build_raylib_web || { echo "setup-web: raylib failed to build for the web" >&2; exit 1; }
-touch "$stamp"
-echo "setup-web: web dependencies ready in $prefix"
+build_once "raylib for the web" build_raylib_web="raylib's build for the web"

@@ -15,7 +15,7 @@ GLFW_VERSION=3.4-3
 RAYLIB_VERSION=6.0+ds-2
 GIFLIB_VERSION=5.2.1-2.5+deb12u1 # the release the Linux build links
 
-packages=(g++-mingw-w64-x86-64 wine64 zip)
+packages=(g++-mingw-w64-x86-64-win32 wine64 zip)
 
 source "$root/scripts/debian_sources.sh"
 SETUP_NAME=setup-windows
@@ -55,15 +55,5 @@ build_giflib_windows() {
 install_packages
 # raygui's header, the test tools and the Linux build to compare with come from the Linux set-up
 bash "$root/scripts/setup.sh"
-if [ -f "$stamp" ]; then
-  exit 0
-fi
-
-echo "setup-windows: cross-building GLFW, raylib and giflib for Windows into $prefix"
-open_private_sources
-
-build_glfw_windows || { echo "setup-windows: GLFW failed to build for Windows" >&2; exit 1; }
-build_raylib_windows || { echo "setup-windows: raylib failed to build for Windows" >&2; exit 1; }
-build_giflib_windows || { echo "setup-windows: giflib failed to build for Windows" >&2; exit 1; }
-touch "$stamp"
-echo "setup-windows: Windows dependencies ready in $prefix"
+build_once "GLFW, raylib and giflib for Windows" build_glfw_windows="GLFW's build for Windows" \
+  build_raylib_windows="raylib's build for Windows" build_giflib_windows="giflib's build for Windows"
