@@ -84,12 +84,7 @@ FrameTimes MeasureFrames()
     for (int frame = 0; frame < WARM_UP_FRAMES + FRAMES; frame++) {
         const double cpuStart = ProcessCpuMilliseconds();
         const Clock::time_point start = Clock::now();
-        UpdateCameraRig(0.0f);
-        BeginDrawing();
-        ClearBackground(BACKGROUND_COLOR);
-        BeginMode3D(cameraRig.camera);
-        DrawScene();
-        EndMode3D();
+        DrawSceneIntoNewFrame();
         glFinish(); // the software renderer works lazily: count its work in the scene
         const Clock::time_point sceneEnd = Clock::now();
         DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
@@ -267,12 +262,7 @@ ComparedTimes MeasureAgainstFloor(const FloorFrame &floor)
     std::vector<double> gameMs, floorMs, clearMs;
     for (int frame = 0; frame < WARM_UP_FRAMES + FRAMES; frame++) {
         Clock::time_point start = Clock::now();
-        UpdateCameraRig(0.0f);
-        BeginDrawing();
-        ClearBackground(BACKGROUND_COLOR);
-        BeginMode3D(cameraRig.camera);
-        DrawScene();
-        EndMode3D();
+        DrawSceneIntoNewFrame();
         DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
         UpdateScreenRecording();
         EndDrawing();
@@ -373,22 +363,11 @@ static void ReportPeakMemory()
 int main()
 {
     SetTraceLogLevel(LOG_WARNING);
-    // The game's own start-up, without the audio device
-    OpenGameWindow();
-    InitGame();
-    PrepareSceneRendering();
-    LoadInterfaceStyle();
-    InitCameraRig();
-    BuildSceneryModels();
-    InitSceneLighting();
+    StartGameWithoutSound();
 
     if (const char *shot = std::getenv("KORVENDAL_BENCH_SHOT")) {
         ResizeWindow(1920, 1080);
-        FillBusyScene(90, 40);
-        game.money = 1240;
-        game.score = 213;
-        game.towerHealth = 14;
-        game.level = 14;
+        FillPictureScene();
         BeginDrawing();
         ClearBackground(BACKGROUND_COLOR);
         BeginMode3D(cameraRig.camera);

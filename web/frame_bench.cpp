@@ -27,12 +27,7 @@ constexpr int WARM_UP_FRAMES = 15;
 
 void DrawOneFrame()
 {
-    UpdateCameraRig(0.0f);
-    BeginDrawing();
-    ClearBackground(BACKGROUND_COLOR);
-    BeginMode3D(cameraRig.camera);
-    DrawScene();
-    EndMode3D();
+    DrawSceneIntoNewFrame();
     DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
     EndDrawing(); // yields to the browser, which presents the frame
     glFinish();   // and waits until the browser's GPU process has drawn it all
@@ -58,13 +53,7 @@ double MedianFrameMs(int enemies, int projectiles)
 int main()
 {
     SetTraceLogLevel(LOG_WARNING);
-    OpenGameWindow();
-    InitGame();
-    PrepareSceneRendering();
-    LoadInterfaceStyle();
-    InitCameraRig();
-    BuildSceneryModels();
-    InitSceneLighting();
+    StartGameWithoutSound();
     SetTargetFPS(0);
 
     char mode[16] = {};
@@ -72,11 +61,7 @@ int main()
     std::strncpy(mode, hash, sizeof(mode) - 1);
 
     if (std::strcmp(mode, "#shot") == 0) {
-        FillBusyScene(90, 40);
-        game.money = 1240;
-        game.score = 213;
-        game.towerHealth = 14;
-        game.level = 14;
+        FillPictureScene();
         for (int frame = 0;; frame++) {
             DrawOneFrame();
             if (frame == 10) std::printf("KORVENDAL BENCH: shot ready\n");

@@ -223,7 +223,8 @@ void StopScreenRecording()
     r = ScreenRecording{};
 }
 
-// A recording still running when the program ends is finished, not left cut off
+// main finishes an open recording before it returns; this catches the exits that skip that
+// (raylib ends the program itself on a fatal error), so the GIF is not left cut off
 static void FinishRecordingAtExit() { StopScreenRecording(); }
 
 bool StartScreenRecording(int screenWidth, int screenHeight)

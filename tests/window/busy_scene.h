@@ -1,8 +1,13 @@
 // A busy field for pictures and timings: enemies of all kinds spread over the rings and
-// projectiles in flight between them and the tower
+// projectiles in flight between them and the tower; and the game's start-up without sound
 #pragma once
 
 #include "core/game_state.h"
+#include "interface/interface.h"
+#include "presentation/camera_rig.h"
+#include "presentation/scene_models.h"
+#include "presentation/scene_render.h"
+#include "program/program.h"
 
 #include <cmath>
 
@@ -51,4 +56,39 @@ inline void FillBusyScene(int enemyCount, int projectileCount)
             Vector3{to.x - from.x, to.y - from.y + 3.0f * 3.14159f * std::cos(s * 3.14159f), to.z - from.z};
         p.kind[j] = (j % 5 == 0) ? SplashShot : SingleTargetShot;
     }
+}
+
+// The seeded picture the browser's frame and the desktop's are compared on: a busy field and
+// the status lines of a game well under way
+inline void FillPictureScene()
+{
+    FillBusyScene(90, 40);
+    game.money = 1240;
+    game.score = 213;
+    game.towerHealth = 14;
+    game.level = 14;
+}
+
+// The game's own start-up steps, without the audio device
+inline void StartGameWithoutSound()
+{
+    OpenGameWindow();
+    InitGame();
+    PrepareSceneRendering();
+    LoadInterfaceStyle();
+    InitCameraRig();
+    BuildSceneryModels();
+    InitSceneLighting();
+}
+
+// Starts a frame and draws the 3D scene into it as the frame loop does; the caller adds the
+// interface or reads the picture back, then ends the frame
+inline void DrawSceneIntoNewFrame()
+{
+    UpdateCameraRig(0.0f);
+    BeginDrawing();
+    ClearBackground(BACKGROUND_COLOR);
+    BeginMode3D(cameraRig.camera);
+    DrawScene();
+    EndMode3D();
 }

@@ -63,12 +63,7 @@ class SceneTest : public ::testing::Test {
     // Draw one frame of the 3D scene and read it back before it is presented
     static Image RenderScene()
     {
-        UpdateCameraRig(0.0f);
-        BeginDrawing();
-        ClearBackground(BACKGROUND_COLOR);
-        BeginMode3D(cameraRig.camera);
-        DrawScene();
-        EndMode3D();
+        DrawSceneIntoNewFrame();
         rlDrawRenderBatchActive();
         Image image = LoadImageFromScreen();
         EndDrawing();
