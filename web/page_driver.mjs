@@ -134,12 +134,14 @@ export class Browser {
     await sleep(150);
   }
 
-  // holdKey('w', 0.5): a letter key held down for the time given
-  async holdKey(letter, seconds) {
-    const upper = letter.toUpperCase();
-    const key = { key: letter, code: `Key${upper}`, windowsVirtualKeyCode: upper.charCodeAt(0),
-                  nativeVirtualKeyCode: upper.charCodeAt(0) };
-    await this.send('Input.dispatchKeyEvent', { type: 'keyDown', text: letter, ...key });
+  // holdKey('w', 0.5) or holdKey('F12', 0.3): a letter or function key held down for the time given
+  async holdKey(name, seconds) {
+    const functionKey = /^F([0-9]+)$/.exec(name);
+    const upper = name.toUpperCase();
+    const code = functionKey ? 111 + Number(functionKey[1]) : upper.charCodeAt(0);
+    const key = { key: name, code: functionKey ? name : `Key${upper}`, windowsVirtualKeyCode: code,
+                  nativeVirtualKeyCode: code };
+    await this.send('Input.dispatchKeyEvent', { type: 'keyDown', ...(functionKey ? {} : { text: name }), ...key });
     await sleep(seconds * 1000);
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
   }

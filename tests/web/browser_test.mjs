@@ -2,7 +2,7 @@
 // (pixels and OCR, with the desktop tests' helpers) and by the page's log.
 // Usage: node --experimental-websocket browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY]
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync } from 'node:fs';
+import { existsSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -118,6 +118,18 @@ try {
   const moved = await shot('moved');
   const idle = changedPixels(still1, still2), panned = changedPixels(still2, moved);
   check('holding W moves the view', panned > 4 * idle + 2000, `changed pixels ${panned} (idle ${idle})`);
+
+  // F12: the picture reaches the browser's downloads as screenshot000.png, whole
+  const downloads = mkdtempSync(join(tmpdir(), 'korvendal-downloads-'));
+  await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await browser.holdKey('F12', 0.3);
+  const picture = join(downloads, 'screenshot000.png');
+  for (let i = 0; i < 100 && !existsSync(picture); i++) await sleep(100);
+  let size = 'no file';
+  try {
+    size = execFileSync('identify', ['-format', '%wx%h', picture], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (e) { size = existsSync(picture) ? `unreadable: ${String(e.stderr).trim()}` : size; }
+  check('F12 downloads the picture as screenshot000.png', size === '1000x640', `${picture}: ${size}`);
 
   // Play on to the full time, then nothing may have gone wrong
   await sleep(Math.max(0, Number(playSeconds) * 1000 - (Date.now() - first.time)));
