@@ -26,8 +26,7 @@ if [ -x build/release/bench/render_bench ]; then
   # No audio device here: keep raylib's sound warnings out of the figures
   build/release/bench/render_bench 2>&1 | grep -v -E '^WARNING: (SOUND|AUDIO)'
 fi
-kill "$KORVENDAL_XVFB_PID"
-wait "$KORVENDAL_XVFB_PID" 2>/dev/null || true
+stop_virtual_display
 
 # The game fills the screen it starts on: time its start-up on a 1920 x 1080 one
 start_virtual_display 1920x1080

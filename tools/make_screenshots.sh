@@ -25,7 +25,7 @@ shoot() { # file
 
 "$game_binary" >/tmp/korvendal_screens.log 2>&1 &
 game=$!
-trap 'kill "$game" 2>/dev/null || true; kill "$KORVENDAL_XVFB_PID" 2>/dev/null || true' EXIT
+trap 'kill "$game" 2>/dev/null || true; stop_virtual_display' EXIT
 sleep 4
 
 # Spend the opening money on a damage upgrade so the panels show a game in progress
