@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the Windows build needs on a fresh Debian 12 machine (run as root): Debian's
-# MinGW-w64 cross-compiler, wine and zip; then cross-builds GLFW 3.4, raylib 6.0 (on GLFW, as
-# on Linux) and giflib for 64-bit Windows into the private prefix .deps-windows/, beside the
-# Linux one. raygui's header comes from the Linux prefix (scripts/setup.sh). A second run finds
+# MinGW-w64 cross-compiler, wine, zip and unzip; then cross-builds GLFW 3.4, raylib 6.0 (on
+# GLFW, as on Linux) and giflib for 64-bit Windows into the private prefix .deps-windows/,
+# beside the Linux one. raygui's header comes from the Linux prefix (scripts/setup.sh). A second run finds
 # .deps-windows/ complete and returns at once.
 set -euo pipefail
 
@@ -15,7 +15,7 @@ GLFW_VERSION=3.4-3
 RAYLIB_VERSION=6.0+ds-2
 GIFLIB_VERSION=5.2.1-2.5+deb12u1 # the release the Linux build links
 
-packages=(g++-mingw-w64-x86-64-win32 wine64 zip)
+packages=(g++-mingw-w64-x86-64-win32 wine64 zip unzip)
 
 source "$root/scripts/debian_sources.sh"
 SETUP_NAME=setup-windows
