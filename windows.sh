@@ -23,11 +23,13 @@ prepare_wine
 log=build/windows/windows-run.log
 (cd build/windows/korvendal && exec "$WINE" korvendal.exe) >"$log" 2>&1 &
 game=$!
+shown=""
 for _ in $(seq 1 600); do
-  xdotool search --name '^Korvendal$' >/dev/null 2>&1 && break
+  xdotool search --name '^Korvendal$' >/dev/null 2>&1 && shown=yes && break
   kill -0 "$game" 2>/dev/null || { cat "$log" >&2; echo "the game ended before its window showed" >&2; exit 1; }
   sleep 0.1
 done
+[ -n "$shown" ] || { cat "$log" >&2; echo "the game's window did not show within a minute" >&2; exit 1; }
 sleep 5
 shot="$root/build/windows/screenshot.png"
 import -window root "$shot"

@@ -17,6 +17,7 @@
 int main()
 {
     InstallExitSignalHandlers(); // Ctrl+C and the like end the game as Exit does
+    FindAssets();
     OpenGameWindow();
     InitAudioDevice();
     InitGame();

@@ -8,13 +8,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-// Bytes go out exactly as given (Windows would otherwise write each 0x0A as 0x0D 0x0A); on
-// POSIX systems the file is not handed on to programs started meanwhile
-#if defined(_WIN32)
-constexpr int CAPTURE_OPEN_FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_BINARY;
-#else
-constexpr int CAPTURE_OPEN_FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+// Bytes go out exactly as given (Windows would otherwise write each 0x0A as 0x0D 0x0A), and
+// the file is not handed on to programs started meanwhile. Each system has its own spelling of
+// these; where one does not exist, nothing needs asking for.
+#ifndef O_BINARY
+#define O_BINARY 0
 #endif
+#ifndef O_NOINHERIT
+#define O_NOINHERIT 0
+#endif
+#ifndef O_CLOEXEC
+#define O_CLOEXEC 0
+#endif
+constexpr int CAPTURE_OPEN_FLAGS = O_WRONLY | O_CREAT | O_EXCL | O_BINARY | O_NOINHERIT | O_CLOEXEC;
 
 bool CreateCaptureFile(const char *pattern, CaptureFile &file)
 {

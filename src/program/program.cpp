@@ -118,6 +118,18 @@ void OpenGameWindow()
 }
 #endif
 
+// The assets are read from the working folder, where the captures go too. A player who starts
+// the program from another folder (a console elsewhere, a shortcut that starts elsewhere) would
+// get a game without shaders, sounds or style: the program's own folder is taken instead.
+void FindAssets()
+{
+    if (DirectoryExists("assets")) return;
+    const char *programFolder = GetApplicationDirectory();
+    if (!DirectoryExists(TextFormat("%sassets", programFolder))) return; // the loaders say what is missing
+    TraceLog(LOG_INFO, "SYSTEM: No assets in the working folder: working in %s instead", programFolder);
+    ChangeDirectory(programFolder);
+}
+
 void InitGame()
 {
     ResetGame();

@@ -23,6 +23,7 @@ extern int monitorHeight;
 extern bool exitRequested; // set by the game-over Exit button
 
 // Start-up steps, in the order main runs them
+void FindAssets();        // the working folder's "assets", else the one beside the program
 void OpenGameWindow();    // 1280 x 720 "Korvendal", then borderless over the whole monitor
 void InitGame();          // new game, sounds, route and tower tables, actor models
 void InitSceneLighting(); // lighting shader, the models' materials and the one light

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The house is one-way: each layer includes only the layers below it, no two files include
-# each other round a circle, and the simulation stands on the record alone, headless.
+# each other round a circle, the simulation stands on the record alone, headless, and the
+# differences between systems stay in the program.
 #   main -> program -> interface | presentation -> towers -> enemies -> core
 # Arguments: the source folder and the simulation's static library.
 set -uo pipefail
@@ -41,6 +42,13 @@ while IFS= read -r file; do
   if [ "$own" -le 2 ]; then
     grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"](rlgl\.h|raygui\.h|GL/|GLFW/|gif_lib\.h|malloc\.h)' "$file" |
       while IFS= read -r line; do echo "FAIL: $relative includes a window, GL, GUI or capture header: $line"; done |
+      grep . && failures=$((failures + 1))
+  fi
+  # What differs between Linux, Windows and the browser is the program's business; below it
+  # only the system GL header's own file may ask which system it is on
+  if [ "$own" -le 3 ] && [ "$relative" != presentation/system_gl.h ]; then
+    grep -nE '^[[:space:]]*#[[:space:]]*(if|ifdef|ifndef|elif).*(_WIN32|__EMSCRIPTEN__|__linux__|__APPLE__|__unix__)' "$file" |
+      while IFS= read -r line; do echo "FAIL: $relative asks which system it is on: $line"; done |
       grep . && failures=$((failures + 1))
   fi
 done < <(find "$src" -name '*.h' -o -name '*.cpp' -o -name '*.c' | sort)

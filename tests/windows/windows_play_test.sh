@@ -14,7 +14,9 @@ source "$root/scripts/wine.sh"
 bash scripts/build_windows.sh || fail "the Windows build failed"
 
 # One program: it may import only DLLs every Windows has
-for dll in $(x86_64-w64-mingw32-objdump -p build/windows/korvendal/korvendal.exe | awk '/DLL Name/{print tolower($3)}'); do
+dlls=$(x86_64-w64-mingw32-objdump -p build/windows/korvendal/korvendal.exe | awk '/DLL Name/{print tolower($3)}') &&
+  [[ "$dlls" == *kernel32.dll* ]] || fail "the imports of korvendal.exe cannot be read: $dlls"
+for dll in $dlls; do
   case $dll in
     kernel32.dll | user32.dll | gdi32.dll | shell32.dll | opengl32.dll | winmm.dll | msvcrt.dll) ;;
     *) fail "korvendal.exe needs $dll, which Windows does not have" ;;
@@ -22,6 +24,7 @@ for dll in $(x86_64-w64-mingw32-objdump -p build/windows/korvendal/korvendal.exe
 done
 
 work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
 unzip -q build/windows/korvendal-windows.zip -d "$work" || fail "the zip does not unpack"
 folder="$work/korvendal"
 [ -f "$folder/korvendal.exe" ] && [ -d "$folder/assets" ] || fail "the zip holds: $(ls "$folder")"
@@ -63,5 +66,19 @@ close_game
 status=0
 wait_game_exit 30 || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after Escape"
+
+# Started from the folder above, as from a console elsewhere: the game finds its assets
+# beside the program and draws lit, with its sounds and style
+printf '#!/bin/sh\nexec %s korvendal/korvendal.exe\n' "$WINE" >"$work/from-above"
+chmod +x "$work/from-above"
+start_game "$work/from-above" "$work" || fail "the game did not start from the folder above"
+look_until 30 start-above status_is 100 0 20 10 || fail "status lines read: $READ"
+logged "working in" || fail "the game did not take the assets beside the program: $(head -n 5 "$GAME_LOG")"
+! grep -E "Failed to open|not valid" "$GAME_LOG" || fail "assets were missed"
+close_game
+status=0
+wait_game_exit 30 || status=$?
+[ "$status" -eq 0 ] || fail "exit status $status after Escape"
+echo "started from the folder above: the assets beside the program were found"
 echo "PASS: the Windows program plays, buys, captures and ends with status 0 under wine"
 finish_test

@@ -6,7 +6,9 @@ set -euo pipefail
 root=$(pwd)
 source "$root/scripts/wine.sh"
 bash scripts/build_windows.sh
-prepare_wine
+# A console program: no display, so the first start's set-up window shows on none
+unset DISPLAY
 trap end_wine EXIT
+prepare_wine
 diff <("$WINE" build/windows/game_trace.exe | tr -d '\r') tests/trace/expected_trace.txt | head -n 20
 exit "${PIPESTATUS[0]}"
