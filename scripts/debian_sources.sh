@@ -81,7 +81,13 @@ build_once() {
   echo "$SETUP_NAME: building $what into $prefix"
   open_private_sources
   for step in "$@"; do
-    "${step%%=*}" || { echo "$SETUP_NAME: ${step#*=} failed" >&2; exit 1; }
+    # In a subshell of its own with errexit on, so the step stops at its first failing command
+    # (a step called as `step || ...` would run on past failures)
+    set +e
+    (set -e; "${step%%=*}")
+    local status=$?
+    set -e
+    [ "$status" -eq 0 ] || { echo "$SETUP_NAME: ${step#*=} failed" >&2; exit 1; }
   done
   touch "$stamp"
   echo "$SETUP_NAME: $what ready in $prefix"
