@@ -368,11 +368,7 @@ int main()
     if (const char *shot = std::getenv("KORVENDAL_BENCH_SHOT")) {
         ResizeWindow(1920, 1080);
         FillPictureScene();
-        BeginDrawing();
-        ClearBackground(BACKGROUND_COLOR);
-        BeginMode3D(cameraRig.camera);
-        DrawScene();
-        EndMode3D();
+        DrawSceneIntoNewFrame(); // as the game draws it: the camera rig hands the shader the eye
         DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
         EndDrawing();
         TakeScreenshot(shot); // of the frame just presented

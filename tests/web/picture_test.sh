@@ -2,9 +2,9 @@
 # The browser draws the same picture as the desktop: the seeded busy field of the desktop
 # render benchmark (KORVENDAL_BENCH_SHOT, on the display) against the browser frame
 # benchmark's #shot at 1920 x 1080. Pixels may differ only along the edges of shapes and
-# letters, where the two rasterisers cover pixels differently, and by a few levels on a few
-# faces (the two outer wall faces turned from the light come out up to 10 levels lighter in
-# the browser): at most 3 % of the picture may differ by more than 2 % away from the edges.
+# letters, where the two rasterisers cover pixels differently (and along a few edges too faint
+# for the edge finder): at most 0.5 % of the picture may differ by more than 2 % away from
+# the edges. A light or a highlight worked out differently on one face is more than that.
 # Argument: the desktop render_bench binary. Needs DISPLAY. Run from the project root.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -43,5 +43,5 @@ edges=$(count "$dir/edges.png")
 echo "pixels differing: $differ, of them off the edges: $off_edge (edge pixels: $edges of $((1920 * 1040)))"
 # A picture at all: the field and the status lines make plenty of edges
 [ "$edges" -gt 20000 ] || { echo "FAIL: the desktop picture is nearly empty"; exit 1; }
-[ "$off_edge" -le $((1920 * 1040 * 3 / 100)) ] || { echo "FAIL: the pictures differ away from the edges"; exit 1; }
+[ "$off_edge" -le $((1920 * 1040 * 5 / 1000)) ] || { echo "FAIL: the pictures differ away from the edges"; exit 1; }
 echo "the browser's picture matches the desktop's"
