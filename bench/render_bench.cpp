@@ -259,32 +259,32 @@ struct ComparedTimes {
 
 ComparedTimes MeasureAgainstFloor(const FloorFrame &floor)
 {
+    // One frame drawn by `draw`, timed to the end of its present and the renderer's work
+    const auto timed = [](auto draw) {
+        const Clock::time_point start = Clock::now();
+        draw();
+        EndDrawing();
+        glFinish();
+        return Milliseconds(Clock::now() - start);
+    };
     std::vector<double> gameMs, floorMs, clearMs;
     for (int frame = 0; frame < WARM_UP_FRAMES + FRAMES; frame++) {
-        Clock::time_point start = Clock::now();
-        DrawSceneIntoNewFrame();
-        DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
-        UpdateScreenRecording();
-        EndDrawing();
-        glFinish();
-        const double game = Milliseconds(Clock::now() - start);
-
-        start = Clock::now();
-        BeginDrawing();
-        ClearBackground(BACKGROUND_COLOR);
-        BeginMode3D(cameraRig.camera);
-        DrawFloorFrame(floor);
-        EndMode3D();
-        EndDrawing();
-        glFinish();
-        const double floorFrame = Milliseconds(Clock::now() - start);
-
-        start = Clock::now();
-        BeginDrawing();
-        ClearBackground(BACKGROUND_COLOR);
-        EndDrawing();
-        glFinish();
-        const double clear = Milliseconds(Clock::now() - start);
+        const double game = timed([] {
+            DrawSceneIntoNewFrame();
+            DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
+            UpdateScreenRecording();
+        });
+        const double floorFrame = timed([&floor] {
+            BeginDrawing();
+            ClearBackground(BACKGROUND_COLOR);
+            BeginMode3D(cameraRig.camera);
+            DrawFloorFrame(floor);
+            EndMode3D();
+        });
+        const double clear = timed([] {
+            BeginDrawing();
+            ClearBackground(BACKGROUND_COLOR);
+        });
 
         if (frame >= WARM_UP_FRAMES) {
             gameMs.push_back(game);

@@ -25,9 +25,10 @@ static void DrawPanelToggle(Rectangle bounds, const char *closedLabel, bool &ope
 static void DrawPriorityDropdown(Rectangle bounds, ProjectileKind weapon, bool &editMode)
 {
     if (drawnTextLog != nullptr) drawnTextLog->emplace_back(PRIORITY_ITEMS);
-    int32_t choice = (weapon == SplashShot) ? game.splashPriority : game.singlePriority;
+    const int32_t current = (weapon == SplashShot) ? game.splashPriority : game.singlePriority;
+    int32_t choice = current;
     const bool toggled = GuiDropdownBox(bounds, PRIORITY_ITEMS, &choice, editMode);
-    SetTargetPriority(weapon, choice);
+    if (choice != current) SetTargetPriority(weapon, choice); // only a pick in the open list changes it
     if (toggled) {
         editMode = !editMode;
         PushCue(Cue::Click);
