@@ -48,14 +48,19 @@ wait_until() {
 
 # start_game BINARY [WORKDIR]: runs the game from WORKDIR (the project root by default) and
 # returns once its window covers the screen and shows a drawn frame.
-# The virtual display now and then refuses a connection for a moment: a game that could not
-# open it is started again, up to three times.
+# The virtual display now and then refuses or stalls a connection: a game that got no window
+# is started again, up to three times.
 start_game() {
   local attempt
   for attempt in 1 2 3; do
     start_game_once "$@" && return 0
-    grep -q 'Failed to open display' "$GAME_LOG" || return 1
-    echo "the display refused the game (attempt $attempt); starting it again"
+    # Only a start that never got its window is tried again: the display refused it, or the
+    # connection stalled inside the window system's set-up (seen now and then under load)
+    logged 'DISPLAY: Device initialized' && return 1
+    kill -9 "$GAME_PID" 2>/dev/null || true
+    wait "$GAME_PID" 2>/dev/null || true
+    [ "$attempt" -lt 3 ] || break
+    echo "the game got no window (attempt $attempt); starting it again"
     sleep 2
   done
   return 1
