@@ -5,10 +5,10 @@
 
 KORVENDAL_XVFB_PIDS=()
 
-start_virtual_display() { # [WIDTHxHEIGHT]
+start_virtual_display() { # [WIDTHxHEIGHT [XVFB-OPTIONS...]]
   local size=${1:-1920x1080} number_file n=""
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "${@:2}" 3>"$number_file" >/dev/null 2>&1 &
   local pid=$!
   KORVENDAL_XVFB_PIDS+=("$pid")
   trap stop_virtual_display EXIT

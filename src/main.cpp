@@ -18,7 +18,10 @@ int main()
 {
     InstallExitSignalHandlers(); // Ctrl+C and the like end the game as Exit does
     FindAssets();
-    OpenGameWindow();
+    if (!OpenGameWindow()) {
+        ReportNoWindow();
+        return 1; // nothing further is loaded: every later step needs the window's GL context
+    }
     InitAudioDevice();
     InitGame();
     PrepareSceneRendering(); // instance buffer and memory settings for drawing crowds

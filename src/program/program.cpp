@@ -40,12 +40,14 @@ static int PageHeight()
 }
 
 // In a page the canvas fills the browser window; Escape belongs to the browser
-void OpenGameWindow()
+bool OpenGameWindow()
 {
     monitorWidth = std::max(PageWidth(), 1);
     monitorHeight = std::max(PageHeight(), 1);
     InitWindow(monitorWidth, monitorHeight, "Korvendal");
+    if (!IsWindowReady()) return false; // no WebGL 2 context
     SetExitKey(KEY_NULL);
+    return true;
 }
 
 void FollowPageSize()
@@ -100,9 +102,11 @@ void ShowGameEndedOnPage()
     });
 }
 #else
-void OpenGameWindow()
+bool OpenGameWindow()
 {
     InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Korvendal");
+    // No display to open it on, or no OpenGL 3.3 context to draw with: nothing else can work
+    if (!IsWindowReady()) return false;
     SetWindowState(FLAG_WINDOW_UNDECORATED);
 
     int monitor = GetCurrentMonitor();
@@ -115,6 +119,7 @@ void OpenGameWindow()
     }
     SetWindowSize(monitorWidth, monitorHeight);
     SetWindowPosition(0, 0);
+    return true;
 }
 #endif
 

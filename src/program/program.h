@@ -23,8 +23,13 @@ extern int monitorHeight;
 extern bool exitRequested; // set by the game-over Exit button
 
 // Start-up steps, in the order main runs them
-void FindAssets();        // the working folder's "assets", else the one beside the program
-void OpenGameWindow();    // 1280 x 720 "Korvendal", then borderless over the whole monitor
+void FindAssets(); // the working folder's "assets", else the one beside the program
+// 1280 x 720 "Korvendal", then borderless over the whole monitor; false when the window or its
+// GL context could not be made
+bool OpenGameWindow();
+// Says why the game cannot start without a window: one line on the error stream, and on Windows,
+// where the player has no console, in a message box
+void ReportNoWindow();
 void InitGame();          // new game, sounds, route and tower tables, actor models
 void InitSceneLighting(); // lighting shader, the models' materials and the one light
 void ResetLoopState();    // exit flag and panel flags cleared before the first frame

@@ -13,9 +13,10 @@ TEST_NAME=$(basename "$0" .sh)
 BACKGROUND=(124 218 166)  # the colour the frame is cleared with
 GAME_START_SECONDS=${GAME_START_SECONDS:-30} # how long a game's window may take to show
 
-# use_own_display [WIDTHxHEIGHT]: a new virtual display for this test; sets W and H
+# use_own_display [WIDTHxHEIGHT [XVFB-OPTIONS...]]: a new virtual display for this test; sets W
+# and H
 use_own_display() {
-  start_virtual_display "${1:-1920x1080}" || { echo "FAIL: no virtual display"; exit 1; }
+  start_virtual_display "${1:-1920x1080}" "${@:2}" || { echo "FAIL: no virtual display"; exit 1; }
   trap end_test EXIT
   read_screen_size
 }
