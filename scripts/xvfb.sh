@@ -2,13 +2,15 @@
 # number of its own, exports DISPLAY and stops the server when the calling script exits.
 # Several scripts may start displays at the same moment: Xvfb itself picks the free number
 # (-displayfd), so two of them never end up sharing one server.
+# -noreset: an X server otherwise resets when its last client leaves, and refuses connections
+# while it does, so the next game started on it would find no display.
 
 KORVENDAL_XVFB_PIDS=()
 
 start_virtual_display() { # [WIDTHxHEIGHT [XVFB-OPTIONS...]]
   local size=${1:-1920x1080} number_file n=""
   number_file=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp "${@:2}" 3>"$number_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset "${@:2}" 3>"$number_file" >/dev/null 2>&1 &
   local pid=$!
   KORVENDAL_XVFB_PIDS+=("$pid")
   trap stop_virtual_display EXIT

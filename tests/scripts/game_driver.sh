@@ -8,6 +8,7 @@ GAME_PID=""
 GAME_WINDOW=""
 GAME_LOG=""
 GAME_PIDS=()  # every game this test started, ended by fail
+GAME_LOGS=()  # the logs of all of them: a sanitizer finding in any one fails the test
 SHOT_DIR=${SHOT_DIR:-$(mktemp -d)}
 TEST_NAME=$(basename "$0" .sh)
 BACKGROUND=(124 218 166)  # the colour the frame is cleared with
@@ -21,11 +22,18 @@ use_own_display() {
   read_screen_size
 }
 
-# end_test: however the test ends, no game and no display of it is left behind
+# end_test: however the test ends, no game and no display of it is left behind, and a
+# sanitizer finding in the log of any game the test started fails it
 end_test() {
-  local pid
+  local pid report
   for pid in "${GAME_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
   stop_virtual_display
+  report=$(sanitizer_report)
+  if [ -n "$report" ]; then
+    echo "FAIL: a game of this test has a sanitizer finding:"
+    echo "$report" | head -n 20
+    exit 1
+  fi
 }
 
 read_screen_size() {
@@ -48,23 +56,23 @@ wait_until() {
 }
 
 # start_game BINARY [WORKDIR]: runs the game from WORKDIR (the project root by default) and
-# returns once its window covers the screen and shows a drawn frame.
-# The virtual display now and then refuses or stalls a connection: a game that got no window
-# is started again, up to three times.
+# returns once its window covers the screen and shows a drawn frame. The display must answer
+# first; a game that then gets no window is a failure, never started again.
 start_game() {
-  local attempt
-  for attempt in 1 2 3; do
-    start_game_once "$@" && return 0
-    # Only a start that never got its window is tried again: the display refused it, or the
-    # connection stalled inside the window system's set-up (seen now and then under load)
-    logged 'DISPLAY: Device initialized' && return 1
-    kill -9 "$GAME_PID" 2>/dev/null || true
-    wait "$GAME_PID" 2>/dev/null || true
-    [ "$attempt" -lt 3 ] || break
-    echo "the game got no window (attempt $attempt); starting it again"
-    sleep 2
-  done
+  wait_until 10 eval 'xdpyinfo >/dev/null 2>&1' || { echo "the display $DISPLAY does not answer"; return 1; }
+  start_game_once "$@" && return 0
+  # A game that is still there without its window hangs: show where
+  if game_running; then
+    echo "the game is still running without its window; where its threads stand:"
+    backtrace_of "$GAME_PID"
+  fi
   return 1
+}
+
+# backtrace_of PID: every thread's stack of a process, taken with gdb attached
+backtrace_of() {
+  command -v gdb >/dev/null || { echo "(no gdb here for a backtrace)"; return 0; }
+  timeout 60 gdb -p "$1" -batch -nx -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)'
 }
 
 start_game_once() {
@@ -80,6 +88,7 @@ start_game_once() {
   fi
   GAME_PID=$!
   GAME_PIDS+=("$GAME_PID")
+  GAME_LOGS+=("$GAME_LOG")
   GAME_WINDOW=""
   for _ in $(seq 1 $((GAME_START_SECONDS * 10))); do
     GAME_WINDOW=$(xdotool search --pid "$GAME_PID" --name '^Korvendal$' 2>/dev/null | head -n 1 || true)
@@ -232,9 +241,11 @@ wait_for_game_over() {
   return 1
 }
 
-# sanitizer_report: non-empty when the game's log holds a sanitizer finding
+# sanitizer_report: non-empty when the log of any game this test started holds a sanitizer
+# finding (each such line named with its log)
 sanitizer_report() {
-  grep -E 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|Undefined)' "$GAME_LOG" || true
+  [ ${#GAME_LOGS[@]} -eq 0 ] ||
+    grep -HE 'ERROR: (Address|Leak)Sanitizer|runtime error:|SUMMARY: (Address|Undefined)' "${GAME_LOGS[@]}" 2>/dev/null || true
 }
 
 # logged TEXT: the current game's log holds TEXT
