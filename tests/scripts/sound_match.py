@@ -1,0 +1,111 @@
+"""What a recording of the game's speaker holds, told apart by the game's own sound files.
+
+The recording (raw signed 16-bit mono) is taken apart into the sound files it is made of:
+the file that matches best (normalised cross-correlation) is taken out at its place and
+loudness, then the next, until nothing matches. Each part then gets its match against what
+is left once every other part is taken out, so two sounds that overlap are both found.
+
+    sound_match.py RECORDING RATE SOUNDS_FOLDER first-sound
+        prints "ONSET PEAK_DB_BEFORE NAME MATCH": the first moment anything is heard, the
+        loudest level before it, and the sound file that starts there; "none" while nothing
+        is heard or its sound is not yet recorded to its end
+    sound_match.py RECORDING RATE SOUNDS_FOLDER heard NAME FROM TO
+        prints every part starting between FROM and TO seconds ("NAME@TIME=MATCH");
+        exit status 0 when NAME is among them with a match of at least MATCH_NEEDED
+"""
+
+import glob
+import os
+import sys
+import wave
+
+import numpy as np
+
+MATCH_NEEDED = 0.9  # a sound heard alone matches its file at 0.99 or better
+SILENCE_DB = -50.0  # quieter than this is silence (the sounds peak near -6 dB)
+LEAST_MATCH = 0.3  # below this no further part is taken out
+
+
+def load_sounds(folder, rate):
+    sounds = {}
+    for path in sorted(glob.glob(os.path.join(folder, "*.wav"))):
+        with wave.open(path) as w:
+            if w.getsampwidth() != 2 or w.getnchannels() != 1 or w.getframerate() != rate:
+                sys.exit(f"{path}: not 16-bit mono at {rate} Hz")
+            samples = np.frombuffer(w.readframes(w.getnframes()), dtype="<i2") / 32768.0
+        sounds[os.path.basename(path)[:-4]] = samples
+    return sounds
+
+
+def matches(signal, sound):
+    """Normalised cross-correlation of sound at every start inside signal."""
+    n = len(sound)
+    if len(signal) < n:
+        return np.zeros(0)
+    size = 1 << int(np.ceil(np.log2(len(signal) + n)))
+    products = np.fft.irfft(np.fft.rfft(signal, size) * np.conj(np.fft.rfft(sound, size)), size)
+    products = products[: len(signal) - n + 1]
+    energy = np.concatenate(([0.0], np.cumsum(signal * signal)))
+    window = energy[n:] - energy[:-n]
+    # Where the signal is silent there is nothing to match (and only rounding left to divide)
+    heard = window > n * 10 ** (SILENCE_DB / 10)
+    return np.where(heard, products / np.sqrt(np.where(heard, window, 1.0) * np.dot(sound, sound)), 0.0)
+
+
+def take_apart(signal, sounds):
+    """[(name, start sample, match)]: the parts of signal, each matched with the others out."""
+    rest = signal.copy()
+    parts = []
+    for _ in range(40):
+        best = None
+        for name, sound in sounds.items():
+            m = matches(rest, sound)
+            if len(m) and (best is None or m.max() > best[2]):
+                best = (name, int(m.argmax()), float(m.max()))
+        if best is None or best[2] < LEAST_MATCH:
+            break
+        name, at, _ = best
+        sound = sounds[name]
+        gain = np.dot(rest[at : at + len(sound)], sound) / np.dot(sound, sound)
+        rest[at : at + len(sound)] -= gain * sound
+        parts.append((name, at, gain))
+    found = []
+    for name, at, gain in parts:
+        sound = sounds[name]
+        alone = rest[at : at + len(sound)] + gain * sound
+        match = np.dot(alone, sound) / np.sqrt(max(np.dot(alone, alone), 1e-12) * np.dot(sound, sound))
+        found.append((name, at, float(match)))
+    return sorted(found, key=lambda part: part[1])
+
+
+def main():
+    recording, rate, folder, command = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
+    signal = np.fromfile(recording, dtype="<i2") / 32768.0
+    sounds = load_sounds(folder, rate)
+    longest = max(len(s) for s in sounds.values())
+    frame = rate // 100
+    if command == "first-sound":
+        loud = np.flatnonzero(np.abs(signal) > 10 ** (SILENCE_DB / 20))
+        if len(loud) == 0 or loud[0] + 2 * longest > len(signal):
+            print("none")  # nothing yet, or not all of it recorded yet
+            return 1
+        onset = int(loud[0])
+        before = np.abs(signal[:onset]).max() if onset else 0.0
+        before_db = 20 * np.log10(max(before, 1e-9))
+        start = max(onset - frame, 0)
+        parts = take_apart(signal[start : onset + 2 * longest], sounds)
+        name, at, match = min(parts, key=lambda part: abs(start + part[1] - onset))
+        print(f"{onset / rate:.3f} {before_db:.1f} {name} {match:.3f}")
+        return 0
+    if command == "heard":
+        wanted, first, last = sys.argv[5], float(sys.argv[6]), float(sys.argv[7])
+        start = max(int(first * rate) - longest, 0)
+        parts = take_apart(signal[start : int(last * rate) + 2 * longest], sounds)
+        inside = [(n, (start + at) / rate, m) for n, at, m in parts if first <= (start + at) / rate <= last]
+        print(" ".join(f"{n}@{t:.3f}={m:.3f}" for n, t, m in inside) or "nothing")
+        return 0 if any(n == wanted and m >= MATCH_NEEDED for n, _, m in inside) else 1
+    sys.exit(f"unknown command {command}")
+
+
+if __name__ == "__main__":
+    sys.exit(main())
