@@ -15,7 +15,9 @@ echo "== machine: $(nproc) cores, $(awk '/MemTotal/{printf "%.0f GiB", $2/104857
 for bench in build/release/bench/*_bench; do
   case $(basename "$bench") in render_bench) continue ;; esac
   echo "== $(basename "$bench")"
-  "$bench" --benchmark_min_time=1 2>/dev/null | grep -E '^(BM_|-|Benchmark)' || "$bench"
+  # A benchmark that fails is reported, not run a second time
+  "$bench" --benchmark_min_time=1 2>/dev/null | grep -E '^(BM_|-|Benchmark)' ||
+    { echo "$(basename "$bench") failed" >&2; exit 1; }
 done
 
 # A screen large enough for the 3840 x 2160 window of the render benchmark
@@ -38,6 +40,7 @@ for _ in 1 2 3 4 5; do
   build/release/korvendal >/dev/null 2>&1 &
   pid=$!
   while :; do
+    kill -0 "$pid" 2>/dev/null || { echo "the game ended before its first frame" >&2; exit 1; }
     if win=$(xdotool search --pid "$pid" --name '^Korvendal$' 2>/dev/null | head -n 1) && [ -n "$win" ]; then
       colour=$(import -window root -crop 1x1+5+1070 -depth 8 txt:- 2>/dev/null | tail -n 1 || true)
       [[ "$colour" == *"(124,218,166)"* ]] && break
