@@ -42,12 +42,22 @@ chmod +x "$SHOT_DIR/under-wine"
 (cd "$folder" && exec "$SHOT_DIR/under-wine") >"$SHOT_DIR/no-opengl.log" 2>&1 &
 GAME_PID=$!
 GAME_PIDS+=("$GAME_PID")
-box=""
-box_shown() { box=$(xdotool search --name '^Korvendal$' 2>/dev/null | head -n 1) && [ -n "$box" ]; }
+# box_shown: a window "Korvendal" is on the screen (GLFW's own window, made and dropped again
+# on the way, is never shown); sets box and its geometry
+box="" geometry=""
+box_shown() {
+  local w
+  for w in $(xdotool search --onlyvisible --name '^Korvendal$' 2>/dev/null); do
+    geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
+    box=$w
+    return 0
+  done
+  return 1
+}
 wait_until "$GAME_START_SECONDS" eval 'box_shown || ! game_running'
 [ -n "$box" ] || fail "no message box showed: $(tail -n 5 "$SHOT_DIR/no-opengl.log")"
 sleep 1 # drawn
-eval "$(xdotool getwindowgeometry --shell "$box")"
+eval "$geometry"
 LOOK=$(shot message-box)
 # The text right of the icon, read at twice its size: the box's font is smooth, not the game's
 # pixel font
