@@ -6,12 +6,14 @@ loudness, then the next, until nothing matches. Each part then gets its match ag
 is left once every other part is taken out, so two sounds that overlap are both found.
 
     sound_match.py RECORDING RATE SOUNDS_FOLDER first-sound
-        prints "ONSET PEAK_DB_BEFORE NAME MATCH": the first moment anything is heard, the
-        loudest level before it, and the sound file that starts there; "none" while nothing
-        is heard or its sound is not yet recorded to its end
-    sound_match.py RECORDING RATE SOUNDS_FOLDER heard NAME FROM TO
-        prints every part starting between FROM and TO seconds ("NAME@TIME=MATCH");
-        exit status 0 when NAME is among them with a match of at least MATCH_NEEDED
+        prints "ONSET PEAK_DB_BEFORE NAME MATCH GAIN": the first moment anything is heard,
+        the loudest level before it, the sound file that starts there and how loud it is
+        against its file; "none" while nothing is heard or its sound is not yet recorded to
+        its end
+    sound_match.py RECORDING RATE SOUNDS_FOLDER heard NAME FROM TO GAIN
+        prints every part starting between FROM and TO seconds ("NAME@TIME=MATCHxGAIN",
+        weak ones only counted); exit status 0 when NAME is among them with a match of at
+        least MATCH_NEEDED and a gain within LOUDNESS_SPREAD of GAIN
 """
 
 import glob
@@ -24,6 +26,8 @@ import numpy as np
 MATCH_NEEDED = 0.9  # a sound heard alone matches its file at 0.99 or better
 SILENCE_DB = -50.0  # quieter than this is silence (the sounds peak near -6 dB)
 LEAST_MATCH = 0.3  # below this no further part is taken out
+SHOWN_MATCH = 0.7  # weaker parts are only counted in what is printed
+LOUDNESS_SPREAD = 0.3  # every sound plays at full volume: each part as loud as the first, +-30 %
 
 
 def load_sounds(folder, rate):
@@ -53,7 +57,7 @@ def matches(signal, sound):
 
 
 def take_apart(signal, sounds):
-    """[(name, start sample, match)]: the parts of signal, each matched with the others out."""
+    """[(name, start sample, match, gain)]: the parts of signal, each with the others out."""
     rest = signal.copy()
     parts = []
     for _ in range(40):
@@ -74,7 +78,7 @@ def take_apart(signal, sounds):
         sound = sounds[name]
         alone = rest[at : at + len(sound)] + gain * sound
         match = np.dot(alone, sound) / np.sqrt(max(np.dot(alone, alone), 1e-12) * np.dot(sound, sound))
-        found.append((name, at, float(match)))
+        found.append((name, at, float(match), float(np.dot(alone, sound) / np.dot(sound, sound))))
     return sorted(found, key=lambda part: part[1])
 
 
@@ -94,16 +98,24 @@ def main():
         before_db = 20 * np.log10(max(before, 1e-9))
         start = max(onset - frame, 0)
         parts = take_apart(signal[start : onset + 2 * longest], sounds)
-        name, at, match = min(parts, key=lambda part: abs(start + part[1] - onset))
-        print(f"{onset / rate:.3f} {before_db:.1f} {name} {match:.3f}")
+        # The part that starts there (a sound may begin below the silence level): the best
+        # match within 50 ms, else the nearest
+        near = [part for part in parts if abs(start + part[1] - onset) <= frame * 5]
+        name, at, match, gain = (max(near, key=lambda part: part[2]) if near else
+                                 min(parts, key=lambda part: abs(start + part[1] - onset)))
+        print(f"{onset / rate:.3f} {before_db:.1f} {name} {match:.3f} {gain:.3f}")
         return 0
     if command == "heard":
-        wanted, first, last = sys.argv[5], float(sys.argv[6]), float(sys.argv[7])
+        wanted, first, last, loudness = sys.argv[5], float(sys.argv[6]), float(sys.argv[7]), float(sys.argv[8])
         start = max(int(first * rate) - longest, 0)
         parts = take_apart(signal[start : int(last * rate) + 2 * longest], sounds)
-        inside = [(n, (start + at) / rate, m) for n, at, m in parts if first <= (start + at) / rate <= last]
-        print(" ".join(f"{n}@{t:.3f}={m:.3f}" for n, t, m in inside) or "nothing")
-        return 0 if any(n == wanted and m >= MATCH_NEEDED for n, _, m in inside) else 1
+        inside = [(n, (start + at) / rate, m, g) for n, at, m, g in parts if first <= (start + at) / rate <= last]
+        # Sounds cut by a gap in the stream leave scraps that match many files a little
+        clear = [f"{n}@{t:.3f}={m:.3f}x{g:.2f}" for n, t, m, g in inside if m >= SHOWN_MATCH]
+        scraps = len(inside) - len(clear)
+        print(" ".join(clear + ([f"(and {scraps} weaker)"] if scraps else [])) or "nothing")
+        return 0 if any(n == wanted and m >= MATCH_NEEDED and abs(g / loudness - 1) <= LOUDNESS_SPREAD
+                        for n, _, m, g in inside) else 1
     sys.exit(f"unknown command {command}")
 
 

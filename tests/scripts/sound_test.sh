@@ -32,10 +32,12 @@ stop_sound() {
 }
 trap 'stop_sound; end_test' EXIT
 mkdir -p "$SOUND_DIR"/{runtime,state,config,home}
-# Root is refused the user's server unless told otherwise; the warning it prints is expected
-env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME="$SOUND_DIR/home" XDG_CONFIG_HOME="$SOUND_DIR/config" \
+# Root is refused the user's server unless told otherwise; the warning it prints is expected.
+# The server and the game run ahead of other work (see below); not in real time, though, where
+# the kernel kills a server that keeps the processor too long on a loaded machine.
+nice -n -10 env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME="$SOUND_DIR/home" XDG_CONFIG_HOME="$SOUND_DIR/config" \
   PULSE_RUNTIME_PATH="$SOUND_DIR/runtime" PULSE_STATE_PATH="$SOUND_DIR/state" \
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes --log-target=stderr \
+  pulseaudio -n --daemonize=no --realtime=no --high-priority=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes --log-target=stderr \
   -L "module-native-protocol-unix socket=$SOUND_DIR/native auth-anonymous=1" \
   -L "module-null-sink sink_name=speaker rate=$RATE channels=1" >"$SOUND_DIR/server.log" 2>&1 &
 SOUND_SERVER=$!
@@ -63,10 +65,13 @@ later() { awk -v a="$1" -v d="$2" 'BEGIN { printf "%.3f", a + d }'; }
 use_own_display 1920x1080
 trap 'stop_sound; end_test' EXIT
 wait_recorded 0.5 # the recording covers the game's whole start
-# A sanitizer build on a loaded machine may not refill a short buffer in time, and a gap
-# would cut a sound apart: the game's stream gets 200 ms
-export PULSE_LATENCY_MSEC=200
-start_game "$binary" || fail "the game did not start"
+# A sanitizer build on a loaded machine may not refill a short buffer in time, and the server
+# drops what comes too late, cutting a sound apart: the game's stream gets a 400 ms buffer, and
+# the game and the server run ahead of other work
+printf '#!/bin/sh\nexec nice -n -10 %q\n' "$binary" >"$SHOT_DIR/game"
+chmod +x "$SHOT_DIR/game"
+export PULSE_LATENCY_MSEC=400
+start_game "$SHOT_DIR/game" || fail "the game did not start"
 unset PULSE_LATENCY_MSEC
 window_up=$(recorded)
 logged "Backend:       miniaudio | PulseAudio" || fail "miniaudio did not pick PulseAudio: $(grep AUDIO "$GAME_LOG")"
@@ -77,19 +82,20 @@ pactl list sink-inputs | grep -qF "application.process.id = \"$GAME_PID\"" ||
 # after the window came up
 first_sound() { first=$("$python" "$match" "$recording" $RATE "$sounds" first-sound) && [ "$first" != none ]; }
 wait_until 60 first_sound || fail "nothing was heard in $(recorded) s of the game"
-read -r onset before name fit <<<"$first"
-echo "first heard at $onset s (window up at $window_up s, loudest before: $before dB): $name, match $fit"
+read -r onset before name fit gain <<<"$first"
+echo "first heard at $onset s (window up at $window_up s, loudest before: $before dB): $name, match $fit, gain $gain"
 awk -v o="$onset" -v w="$window_up" 'BEGIN { exit !(o > w) }' ||
   fail "a sound ($name) was heard at $onset s, before the window was up at $window_up s"
 [ "$name" = single-target-shoot ] && awk -v f="$fit" 'BEGIN { exit !(f >= 0.9) }' ||
   fail "the first sound heard is $name (match $fit), not the single-target shot"
 
-# heard_in NAME FROM: NAME is heard within 0.75 s after FROM (a frame or two, and the buffer)
+# heard_in NAME FROM: NAME is heard within a second after FROM (a frame or two, and the buffer;
+# the recording's own clock may run a little behind), as loud as the first shot
 heard_in() {
   local last
-  last=$(later "$2" 0.75)
+  last=$(later "$2" 1)
   wait_recorded "$(later "$last" 0.6)" # and the longest sound after it
-  heard=$("$python" "$match" "$recording" $RATE "$sounds" heard "$1" "$(later "$2" -0.05)" "$last")
+  heard=$("$python" "$match" "$recording" $RATE "$sounds" heard "$1" "$(later "$2" -0.1)" "$last" "$gain")
 }
 
 # A press on Upgrades: the click at that moment
