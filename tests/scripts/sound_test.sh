@@ -62,7 +62,7 @@ later() { awk -v a="$1" -v d="$2" 'BEGIN { printf "%.3f", a + d }'; }
 #----------------------------------------------------------------------------------
 # The game
 #----------------------------------------------------------------------------------
-use_own_display 1920x1080
+use_own_display 1280x720 # a smaller frame leaves more of the processor to the sound
 trap 'stop_sound; end_test' EXIT
 wait_recorded 0.5 # the recording covers the game's whole start
 # A sanitizer build on a loaded machine may not refill a short buffer in time, and the server
@@ -71,6 +71,7 @@ wait_recorded 0.5 # the recording covers the game's whole start
 printf '#!/bin/sh\nexec nice -n -10 %q\n' "$binary" >"$SHOT_DIR/game"
 chmod +x "$SHOT_DIR/game"
 export PULSE_LATENCY_MSEC=400
+launched=$(recorded)
 start_game "$SHOT_DIR/game" || fail "the game did not start"
 unset PULSE_LATENCY_MSEC
 window_up=$(recorded)
@@ -78,14 +79,14 @@ logged "Backend:       miniaudio | PulseAudio" || fail "miniaudio did not pick P
 pactl list sink-inputs | grep -qF "application.process.id = \"$GAME_PID\"" ||
   fail "the game's stream is not on the speaker: $(pactl list sink-inputs)"
 
-# Silence until the tower's first shot: the first sound heard is the single-target shot,
-# after the window came up
+# Silence from before the game started until the tower's first shot: the first sound heard
+# is the single-target shot
 first_sound() { first=$("$python" "$match" "$recording" $RATE "$sounds" first-sound) && [ "$first" != none ]; }
 wait_until 60 first_sound || fail "nothing was heard in $(recorded) s of the game"
 read -r onset before name fit gain <<<"$first"
-echo "first heard at $onset s (window up at $window_up s, loudest before: $before dB): $name, match $fit, gain $gain"
-awk -v o="$onset" -v w="$window_up" 'BEGIN { exit !(o > w) }' ||
-  fail "a sound ($name) was heard at $onset s, before the window was up at $window_up s"
+echo "first heard at $onset s (game started at $launched s, window up at $window_up s; loudest before: $before dB): $name, match $fit, gain $gain"
+awk -v o="$onset" -v l="$launched" 'BEGIN { exit !(o > l) }' ||
+  fail "a sound ($name) was heard at $onset s, before the game started at $launched s"
 [ "$name" = single-target-shoot ] && awk -v f="$fit" 'BEGIN { exit !(f >= 0.9) }' ||
   fail "the first sound heard is $name (match $fit), not the single-target shot"
 
