@@ -19,10 +19,13 @@ int main()
     InstallExitSignalHandlers(); // Ctrl+C and the like end the game as Exit does
     FindAssets();
     OpenGameWindow();
+#if !defined(__EMSCRIPTEN__)
+    SetGameWindowIcon();
+#endif
     InitAudioDevice();
     InitGame();
     PrepareSceneRendering(); // instance buffer and memory settings for drawing crowds
-    LoadInterfaceStyle();
+    LoadInterfaceStyle(AssetRoot());
     InitCameraRig();
     BuildSceneryModels();
     InitSceneLighting();

@@ -73,7 +73,7 @@ printf '#!/bin/sh\nexec %s korvendal/korvendal.exe\n' "$WINE" >"$work/from-above
 chmod +x "$work/from-above"
 start_game "$work/from-above" "$work" || fail "the game did not start from the folder above"
 look_until 30 start-above status_is 100 0 20 10 || fail "status lines read: $READ"
-logged "working in" || fail "the game did not take the assets beside the program: $(head -n 5 "$GAME_LOG")"
+logged "reading them from" || fail "the game did not take the assets beside the program: $(head -n 5 "$GAME_LOG")"
 ! grep -E "Failed to open|not valid" "$GAME_LOG" || fail "assets were missed"
 close_game
 status=0
