@@ -23,6 +23,13 @@ for dll in $dlls; do
   esac
 done
 
+# The game's icon and its version go with the program as resources: icon, icon group, version
+types=$(x86_64-w64-mingw32-objdump -p build/windows/korvendal/korvendal.exe |
+  sed -nE 's/^[0-9a-f]+   Entry: ID: 0x0*([0-9a-f]+),.*/\1/p' | tr '\n' ' ')
+[[ " $types" == *" 3 "*" e "*" 10 "* ]] || fail "korvendal.exe lacks its icon or version resources (types: $types)"
+strings -el build/windows/korvendal/korvendal.exe | grep -qx "$(head -n 1 VERSION)" ||
+  fail "korvendal.exe does not carry the version $(head -n 1 VERSION)"
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unzip -q build/windows/korvendal-windows.zip -d "$work" || fail "the zip does not unpack"
