@@ -26,7 +26,9 @@ done
 # The game's icon and its version go with the program as resources: icon, icon group, version
 types=$(x86_64-w64-mingw32-objdump -p build/windows/korvendal/korvendal.exe |
   sed -nE 's/^[0-9a-f]+   Entry: ID: 0x0*([0-9a-f]+),.*/\1/p' | tr '\n' ' ')
-[[ " $types" == *" 3 "*" e "*" 10 "* ]] || fail "korvendal.exe lacks its icon or version resources (types: $types)"
+for type in 3 e 10; do
+  [[ " $types" == *" $type "* ]] || fail "korvendal.exe lacks its icon or version resources (types: $types)"
+done
 strings -el build/windows/korvendal/korvendal.exe | grep -qx "$(head -n 1 VERSION)" ||
   fail "korvendal.exe does not carry the version $(head -n 1 VERSION)"
 
