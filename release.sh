@@ -40,14 +40,15 @@ glibc_needed() {
   objdump -T "$1" | grep -oE 'GLIBC_[0-9]+(\.[0-9]+)+' | sed 's/GLIBC_//' | sort -uV | tail -n 1
 }
 
-# The licence texts of what the program has linked in, from the very headers it was built
-# with and the Debian packages of the libraries
+# The licence texts of what the program has linked in: Debian's copyright files of the
+# raylib and GLFW sources (scripts/setup_release.sh), raygui's from its header, and those of
+# the Debian packages of giflib and GCC's runtime
 write_licences() { # FOLDER
   local to=$1
   mkdir -p "$to"
-  sed -n '/LICENSE: zlib/,/^\*\*\*\*/p' .deps/include/raylib.h | sed -E '/^\*{4}/d; s/^\* ?( {0,3})//' >"$to/raylib.txt"
+  cp .deps-release/copyright/raylib "$to/raylib.txt" # with the libraries raylib bundles
+  cp .deps-release/copyright/glfw "$to/glfw.txt"
   sed -n '/LICENSE: zlib/,/^\*\*\*\*/p' .deps/include/raygui.h | sed -E '/^\*{4}/d; s/^\* ?( {0,3})//' >"$to/raygui.txt"
-  sed -n '/Copyright (c) 2002/,/distribution\./p' .deps/include/GLFW/glfw3.h | sed -E 's/^ \* ?//' >"$to/glfw.txt"
   cp /usr/share/doc/libgif7/copyright "$to/giflib.txt"
   cp /usr/share/doc/libgcc-s1/copyright "$to/libstdc++-and-libgcc.txt"
   cp /usr/share/common-licenses/GPL-3 "$to/GPL-3.txt"
@@ -94,7 +95,8 @@ build_linux() {
   for size in 16 24 32 48 64 128 256; do
     install -D -m 644 "icons/korvendal-$size.png" "$deb/usr/share/icons/hicolor/${size}x$size/apps/korvendal.png"
   done
-  cp packaging/copyright "$doc/copyright"
+  python3 packaging/merge_copyright.py packaging/copyright embedded/raylib/=.deps-release/copyright/raylib \
+    embedded/glfw/=.deps-release/copyright/glfw >"$doc/copyright"
   fill packaging/changelog.in "$doc/changelog"
   gzip -9n "$doc/changelog"
   fill packaging/korvendal.6.in "$deb/usr/share/man/man6/korvendal.6"
