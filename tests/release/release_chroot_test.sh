@@ -80,7 +80,8 @@ play_as_player() {
   rm -f "$sys/home/player"/screenshot*.png
   start_game "$SHOT_DIR/as-player" || fail "$how: the game did not start"
   look_until 30 "$how-start" status_is 100 0 20 10 || fail "$how: new-game status lines read: $READ"
-  xprop -id "$GAME_WINDOW" _NET_WM_ICON | grep -q 'Icon (64 x 64)' || fail "$how: the window shows no game icon"
+  # Read whole first: the icon's listing is long, and a reader that stops early would cut it off
+  [[ "$(xprop -id "$GAME_WINDOW" _NET_WM_ICON)" == *"Icon (64 x 64)"* ]] || fail "$how: the window shows no game icon"
   press 215 100
   look_until 10 "$how-upgrades" labels_read '*Damage cost: 10*/*Unlock cost*' 80 370 180 270 ||
     fail "$how: upgrade buttons read: $READ"
