@@ -71,7 +71,9 @@ in_system useradd --create-home --shell /bin/bash player || fail "no player acco
 echo "clean Debian 13 ready in $((SECONDS - started)) s"
 
 # play_as_player COMMAND HOW: the player starts COMMAND in their home folder (in a shell
-# with the player's usual environment) and plays a short game; HOW names it in messages
+# with the player's usual environment) and plays a short game; HOW names it in messages.
+# Presses are held for a second: a game in the clean system may draw only a few frames a
+# second on a loaded machine, and a press must span a frame to be seen.
 play_as_player() {
   local command=$1 how=$2 status
   printf '#!/bin/sh\nexec chroot --userspec=player:player %s /usr/bin/env -i HOME=/home/player USER=player LOGNAME=player SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin:/usr/games DISPLAY=%s /bin/sh -c %q\n' \
@@ -82,18 +84,18 @@ play_as_player() {
   look_until 30 "$how-start" status_is 100 0 20 10 || fail "$how: new-game status lines read: $READ"
   # Read whole first: the icon's listing is long, and a reader that stops early would cut it off
   [[ "$(xprop -id "$GAME_WINDOW" _NET_WM_ICON)" == *"Icon (64 x 64)"* ]] || fail "$how: the window shows no game icon"
-  press 215 100
+  press 215 100 1
   look_until 10 "$how-upgrades" labels_read '*Damage cost: 10*/*Unlock cost*' 80 370 180 270 ||
     fail "$how: upgrade buttons read: $READ"
-  press 215 200
+  press 215 200 1
   look_until 10 "$how-bought" status_is +90 0 - - || fail "$how: money after buying damage for 10: $READ"
   look_until 10 "$how-price" labels_read '*Damage cost: 20*/*Unlock cost*' 80 370 180 270 ||
     fail "$how: upgrade buttons after the purchase read: $READ"
-  tap F12
+  hold_key F12 1
   wait_until 30 test -s "$sys/home/player/screenshot000.png" ||
     fail "$how: F12 wrote no screenshot000.png into the player's home folder: $(grep -i screenshot "$GAME_LOG")"
   [ "$(in_system stat -c %U /home/player/screenshot000.png)" = player ] || fail "$how: the screenshot is not the player's"
-  close_game
+  hold_key Escape 1
   status=0
   wait_game_exit 30 || status=$?
   [ "$status" -eq 0 ] || fail "$how: exit status $status after Escape: $(tail -n 5 "$GAME_LOG")"
