@@ -22,10 +22,13 @@ int main()
         ReportNoWindow();
         return 1; // nothing further is loaded: every later step needs the window's GL context
     }
+#if !defined(__EMSCRIPTEN__)
+    SetGameWindowIcon();
+#endif
     InitAudioDevice();
     InitGame();
     PrepareSceneRendering(); // instance buffer and memory settings for drawing crowds
-    LoadInterfaceStyle();
+    LoadInterfaceStyle(AssetRoot());
     InitCameraRig();
     BuildSceneryModels();
     InitSceneLighting();

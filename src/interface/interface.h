@@ -32,7 +32,9 @@ constexpr const char *STYLE_FILE = "assets/test.rgs";
 // (tests read the labels of one frame, in drawing order)
 extern std::vector<std::string> *drawnTextLog;
 
-void LoadInterfaceStyle(); // GuiLoadStyle of the style file, if the file is safe to load
+// GuiLoadStyle of the style file under assetRoot (a folder ending in its separator, or "" for
+// the working folder), if the file is safe to load
+void LoadInterfaceStyle(const char *assetRoot = "");
 // The status lines and panels, or the game-over screen once the tower has fallen. Returns
 // true when the player pressed Exit.
 bool DrawInterface(InterfaceAnchors anchors);

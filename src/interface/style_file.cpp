@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 // raygui's own table and line buffer sizes (raygui_impl.c)
@@ -132,7 +133,9 @@ bool StyleFileIsSafe(const char *fileName)
     return safe;
 }
 
-void LoadInterfaceStyle()
+void LoadInterfaceStyle(const char *assetRoot)
 {
-    if (StyleFileIsSafe(STYLE_FILE)) GuiLoadStyle(STYLE_FILE);
+    // A copy of its own: raygui's loader formats text through the same few buffers
+    const std::string file = std::string(assetRoot) + STYLE_FILE;
+    if (StyleFileIsSafe(file.c_str())) GuiLoadStyle(file.c_str());
 }

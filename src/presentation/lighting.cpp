@@ -11,10 +11,10 @@ int sceneLightCount = 0;
 Shader lightingShader = {};
 SceneLight mainLight = {};
 
-Shader LoadLightingShader(int glslVersion)
+Shader LoadLightingShader(int glslVersion, const char *assetRoot)
 {
-    Shader shader = LoadShader(TextFormat("assets/shaders/glsl%i/base_lighting.vs", glslVersion),
-                               TextFormat("assets/shaders/glsl%i/lighting.fs", glslVersion));
+    Shader shader = LoadShader(TextFormat("%sassets/shaders/glsl%i/base_lighting.vs", assetRoot, glslVersion),
+                               TextFormat("%sassets/shaders/glsl%i/lighting.fs", assetRoot, glslVersion));
     // raylib falls back to its default shader when a file is missing or the program does not
     // link, but not when a source does not compile: then nothing would be drawn at all
     if (!IsShaderValid(shader)) {

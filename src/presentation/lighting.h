@@ -26,8 +26,9 @@ extern int sceneLightCount; // lights created so far: the slot the next light ta
 extern Shader lightingShader;
 extern SceneLight mainLight;
 
-// The shaders in "assets/shaders/glsl<version>/"
-Shader LoadLightingShader(int glslVersion = 330);
+// The shaders in "assets/shaders/glsl<version>/", under assetRoot (a folder ending in its
+// separator, or "" for the working folder)
+Shader LoadLightingShader(int glslVersion = 330, const char *assetRoot = "");
 SceneLight AddSceneLight(int type, Vector3 position, Vector3 target, Color color, Shader shader);
 void UploadSceneLight(Shader shader, SceneLight light);
 void UploadViewPosition(Shader shader, Vector3 viewPosition);

@@ -24,10 +24,10 @@ static constexpr std::array<const char *, CUE_COUNT> SOUND_FILES = {
 
 const char *CueFileName(Cue cue) { return SOUND_FILES[static_cast<std::size_t>(cue)]; }
 
-void LoadSoundBank()
+void LoadSoundBank(const char *assetRoot)
 {
     for (std::size_t i = 0; i < SOUND_FILES.size(); i++)
-        soundBank.sounds[i] = LoadSound(SOUND_FILES[i]);
+        soundBank.sounds[i] = LoadSound(TextFormat("%s%s", assetRoot, SOUND_FILES[i]));
 }
 
 void PlayCues()

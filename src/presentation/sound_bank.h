@@ -16,6 +16,8 @@ struct SoundBank {
 extern SoundBank soundBank;
 
 const char *CueFileName(Cue cue);
-void LoadSoundBank(); // LoadSound for each cue's file, in cue order
+// LoadSound for each cue's file, in cue order; the files are under assetRoot (a folder ending
+// in its separator, or "" for the working folder)
+void LoadSoundBank(const char *assetRoot = "");
 // PlaySound of every cue in game.cues, in order, then an empty list
 void PlayCues();

@@ -17,6 +17,7 @@
 #include "towers/game_api.h"
 
 #include <algorithm>
+#include <string>
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
@@ -121,31 +122,52 @@ bool OpenGameWindow()
     SetWindowPosition(0, 0);
     return true;
 }
+
+// A missing or damaged icon file leaves the system's default icon
+void SetGameWindowIcon()
+{
+    Image icon = LoadImage(TextFormat("%sassets/icon.png", AssetRoot()));
+    if (icon.data == nullptr) return;
+    SetWindowIcon(icon);
+    UnloadImage(icon);
+}
 #endif
 
-// The assets are read from the working folder, where the captures go too. A player who starts
-// the program from another folder (a console elsewhere, a shortcut that starts elsewhere) would
-// get a game without shaders, sounds or style: the program's own folder is taken instead.
+static std::string assetRoot;
+
+const char *AssetRoot() { return assetRoot.c_str(); }
+
+// The assets are read from the working folder when it has them. A player who starts the
+// program from another folder (a console elsewhere, a desktop menu) gets the ones beside the
+// program (an unpacked archive), else the installed ones (../share/games/korvendal beside the
+// program's folder, as a system package lays them out). The working folder stays as it is:
+// the captures go there.
 void FindAssets()
 {
+    assetRoot.clear();
     if (DirectoryExists("assets")) return;
-    const char *programFolder = GetApplicationDirectory();
-    if (!DirectoryExists(TextFormat("%sassets", programFolder))) return; // the loaders say what is missing
-    TraceLog(LOG_INFO, "SYSTEM: No assets in the working folder: working in %s instead", programFolder);
-    ChangeDirectory(programFolder);
+    const std::string programFolder = GetApplicationDirectory();
+    for (const std::string &candidate : {programFolder, programFolder + "../share/games/korvendal/"}) {
+        if (!DirectoryExists((candidate + "assets").c_str())) continue;
+        assetRoot = candidate;
+        TraceLog(LOG_INFO, "SYSTEM: No assets in the working folder: reading them from %sassets",
+                 candidate.c_str());
+        return;
+    }
+    // None anywhere: the loaders say what is missing
 }
 
 void InitGame()
 {
     ResetGame();
-    LoadSoundBank();
+    LoadSoundBank(AssetRoot());
     FillRouteTables();
     BuildActorModels();
 }
 
 void InitSceneLighting()
 {
-    lightingShader = LoadLightingShader(SHADER_GLSL_VERSION);
+    lightingShader = LoadLightingShader(SHADER_GLSL_VERSION, AssetRoot());
     ApplySceneMaterials(lightingShader);
     mainLight = AddSceneLight(0, Vector3{0.0f, 0.0f, 0.0f}, MAIN_LIGHT_TARGET, WHITE, lightingShader);
     UploadSceneLight(lightingShader, mainLight);

@@ -21,9 +21,11 @@ constexpr int SHADER_GLSL_VERSION = 330;
 extern int monitorWidth; // layout anchors: the monitor, read once at start-up; in a page, the page
 extern int monitorHeight;
 extern bool exitRequested; // set by the game-over Exit button
+// The folder holding "assets", ending in its separator; "" for the working folder
+const char *AssetRoot();
 
 // Start-up steps, in the order main runs them
-void FindAssets(); // the working folder's "assets", else the one beside the program
+void FindAssets(); // the working folder's "assets", else the one beside the program, else the installed one
 // 1280 x 720 "Korvendal", then borderless over the whole monitor; false when the window or its
 // GL context could not be made
 bool OpenGameWindow();
@@ -38,6 +40,10 @@ float CapFrameTime(float frameTime); // a slow frame never advances the game by 
 void UpdateFrame(float dt);          // camera rig, the game's step and its cues
 void DrawFrame();                    // 3D scene, interface and its cues, recording, present
 void RunFrameLoop(); // frames until the window closes, Exit is pressed or a signal asks to end
+
+#if !defined(__EMSCRIPTEN__)
+void SetGameWindowIcon(); // the game's icon from the assets, after the window opens
+#endif
 
 #if defined(__EMSCRIPTEN__)
 void FollowPageSize();      // the canvas and the layout anchors follow the browser window

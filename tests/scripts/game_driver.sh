@@ -125,13 +125,13 @@ window_gone() { [ -z "$(xdotool search --pid "$GAME_PID" --name '^Korvendal$' 2>
 # The game's own way out: closing the window with Escape, held past a frame
 close_game() { hold_key Escape 0.15 >/dev/null 2>&1 || true; }
 
-# press X Y: a left click held for a few frames (raylib samples the button once a frame, and
-# a loaded machine draws few frames a second)
+# press X Y [SECONDS]: a left click held for a few frames, 0.2 s unless told (raylib samples
+# the button once a frame, and a loaded machine draws few frames a second)
 press() {
   xdotool mousemove "$1" "$2"
   sleep 0.1
   xdotool mousedown 1
-  sleep 0.2
+  sleep "${3:-0.2}"
   xdotool mouseup 1
   sleep 0.15
 }

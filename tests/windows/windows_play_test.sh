@@ -23,6 +23,15 @@ for dll in $dlls; do
   esac
 done
 
+# The game's icon and its version go with the program as resources: icon, icon group, version
+types=$(x86_64-w64-mingw32-objdump -p build/windows/korvendal/korvendal.exe |
+  sed -nE 's/^[0-9a-f]+   Entry: ID: 0x0*([0-9a-f]+),.*/\1/p' | tr '\n' ' ')
+for type in 3 e 10; do
+  [[ " $types" == *" $type "* ]] || fail "korvendal.exe lacks its icon or version resources (types: $types)"
+done
+strings -el build/windows/korvendal/korvendal.exe | grep -qx "$(head -n 1 VERSION)" ||
+  fail "korvendal.exe does not carry the version $(head -n 1 VERSION)"
+
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 unzip -q build/windows/korvendal-windows.zip -d "$work" || fail "the zip does not unpack"
@@ -73,7 +82,7 @@ printf '#!/bin/sh\nexec %s korvendal/korvendal.exe\n' "$WINE" >"$work/from-above
 chmod +x "$work/from-above"
 start_game "$work/from-above" "$work" || fail "the game did not start from the folder above"
 look_until 30 start-above status_is 100 0 20 10 || fail "status lines read: $READ"
-logged "working in" || fail "the game did not take the assets beside the program: $(head -n 5 "$GAME_LOG")"
+logged "reading them from" || fail "the game did not take the assets beside the program: $(head -n 5 "$GAME_LOG")"
 ! grep -E "Failed to open|not valid" "$GAME_LOG" || fail "assets were missed"
 close_game
 status=0

@@ -1,0 +1,145 @@
+#!/usr/bin/env bash
+# The Linux packages in dist/ (./release.sh linux) as a player gets them: a clean Debian 13
+# (trixie) made here with debootstrap's minbase, with nothing for building in it and a
+# player account that is not root. This test's virtual display is bound into it; the host's
+# xdotool and OCR drive and read the game.
+#   The .deb: apt-get install ./file takes its dependencies from the archive; the player starts
+#   korvendal in their home folder: the game's icon on its window, the status lines of a new
+#   game, Upgrades and a damage purchase that changes money and price, F12's screenshot000.png
+#   in the home folder, Escape ending with status 0; apt-get purge leaves none of its files
+#   behind.
+#   The tarball, with the .deb gone: unpacked by the player and played the same way from the
+#   home folder, not its own.
+# Needs root (debootstrap, chroot, mounts) and Debian's archive. Run from the project root.
+set -uo pipefail
+root=$(pwd)
+source "$root/tests/scripts/game_driver.sh"
+source "$root/scripts/debian_sources.sh"
+SETUP_NAME=$TEST_NAME
+
+version=$(head -n 1 VERSION)
+deb=korvendal_${version}_amd64.deb
+tarball=korvendal-$version-linux-x86_64.tar.gz
+[ -f "dist/$deb" ] && [ -f "dist/$tarball" ] || fail "no Linux packages in dist/ (./release.sh linux makes them)"
+[ "$(id -u)" -eq 0 ] || fail "the clean system is made with debootstrap and chroot, which need root"
+mirror=$(system_mirror)
+
+sys=$(mktemp -d /var/tmp/korvendal-trixie.XXXXXX)
+chmod 755 "$sys"
+mounted=()
+# mount_in WHERE MOUNT-ARGUMENTS...: a mount inside the clean system, undone on exit
+mount_in() {
+  local where=$sys$1
+  shift
+  mkdir -p "$where" && mount "$@" "$where" && mounted+=("$where")
+}
+# However the test ends: no game, no display, no mount and no clean system left behind. The
+# system's folder is removed only once nothing is mounted in it (a bound folder of the host
+# would be emptied too).
+clean_up() {
+  end_test
+  local i
+  for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
+    umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}"
+  done
+  if grep -q " $sys/" /proc/mounts; then
+    echo "still mounted in $sys, left in place: $(grep " $sys/" /proc/mounts | cut -d' ' -f2 | tr '\n' ' ')"
+  else
+    rm -rf --one-file-system "$sys"
+  fi
+}
+use_own_display 1920x1080
+trap clean_up EXIT
+
+# in_system COMMAND...: as root inside the clean system
+in_system() { chroot "$sys" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
+
+started=$SECONDS
+debootstrap --variant=minbase trixie "$sys" "$mirror" >"$SHOT_DIR/debootstrap.log" 2>&1 ||
+  fail "debootstrap failed: $(tail -n 5 "$SHOT_DIR/debootstrap.log")"
+# The host's way to the archive: its apt settings for fetching (a proxy, Release files past
+# their date) and its certificates
+grep -l '^\s*Acquire' /etc/apt/apt.conf.d/* 2>/dev/null | while read -r conf; do
+  cp "$conf" "$sys/etc/apt/apt.conf.d/"
+done
+mkdir -p "$sys/etc/ssl/certs"
+cp /etc/ssl/certs/ca-certificates.crt "$sys/etc/ssl/certs/" 2>/dev/null || true
+mount_in /proc -t proc proc || fail "cannot mount /proc in the clean system"
+mount_in /dev/shm -t tmpfs -o mode=1777 shm || fail "cannot mount /dev/shm in the clean system"
+mount_in /tmp/.X11-unix --bind /tmp/.X11-unix || fail "cannot bind the display's socket into the clean system"
+in_system useradd --create-home --shell /bin/bash player || fail "no player account"
+echo "clean Debian 13 ready in $((SECONDS - started)) s"
+
+# play_as_player COMMAND HOW: the player starts COMMAND in their home folder (in a shell
+# with the player's usual environment) and plays a short game; HOW names it in messages.
+# Presses are held for a second: a game in the clean system may draw only a few frames a
+# second on a loaded machine, and a press must span a frame to be seen.
+play_as_player() {
+  local command=$1 how=$2 status
+  printf '#!/bin/sh\nexec chroot --userspec=player:player %s /usr/bin/env -i HOME=/home/player USER=player LOGNAME=player SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin:/usr/games DISPLAY=%s /bin/sh -c %q\n' \
+    "$sys" "$DISPLAY" "cd && exec $command" >"$SHOT_DIR/as-player"
+  chmod +x "$SHOT_DIR/as-player"
+  rm -f "$sys/home/player"/screenshot*.png
+  start_game "$SHOT_DIR/as-player" || fail "$how: the game did not start"
+  look_until 30 "$how-start" status_is 100 0 20 10 || fail "$how: new-game status lines read: $READ"
+  # Read whole first: the icon's listing is long, and a reader that stops early would cut it off
+  [[ "$(xprop -id "$GAME_WINDOW" _NET_WM_ICON)" == *"Icon (64 x 64)"* ]] || fail "$how: the window shows no game icon"
+  press 215 100 1
+  look_until 10 "$how-upgrades" labels_read '*Damage cost: 10*/*Unlock cost*' 80 370 180 270 ||
+    fail "$how: upgrade buttons read: $READ"
+  press 215 200 1
+  look_until 10 "$how-bought" status_is +90 0 - - || fail "$how: money after buying damage for 10: $READ"
+  look_until 10 "$how-price" labels_read '*Damage cost: 20*/*Unlock cost*' 80 370 180 270 ||
+    fail "$how: upgrade buttons after the purchase read: $READ"
+  hold_key F12 1
+  wait_until 30 test -s "$sys/home/player/screenshot000.png" ||
+    fail "$how: F12 wrote no screenshot000.png into the player's home folder: $(grep -i screenshot "$GAME_LOG")"
+  [ "$(in_system stat -c %U /home/player/screenshot000.png)" = player ] || fail "$how: the screenshot is not the player's"
+  hold_key Escape 1
+  status=0
+  wait_game_exit 30 || status=$?
+  [ "$status" -eq 0 ] || fail "$how: exit status $status after Escape: $(tail -n 5 "$GAME_LOG")"
+  # Every asset was read: shaders, sounds and style
+  ! grep -E 'Failed to (open|load)|not found|not valid' "$GAME_LOG" || fail "$how: assets were missed"
+}
+
+# The .deb, its dependencies taken from the archive
+cp "dist/$deb" "$sys/tmp/" && chmod 644 "$sys/tmp/$deb"
+started=$SECONDS
+in_system apt-get update -q >"$SHOT_DIR/apt.log" 2>&1 || fail "apt-get update failed: $(tail -n 5 "$SHOT_DIR/apt.log")"
+in_system apt-get install -y -q "./tmp/$deb" >>"$SHOT_DIR/apt.log" 2>&1 ||
+  fail "apt-get install of the .deb failed: $(tail -n 15 "$SHOT_DIR/apt.log")"
+echo "the .deb and its dependencies installed in $((SECONDS - started)) s"
+building=$(in_system dpkg-query -W -f '${Package}\n' | grep -E '^(gcc|g\+\+|cpp|clang|make|cmake)(-[0-9.]+)?$|-dev$')
+[ -z "$building" ] || fail "packages for building went into the clean system: $building"
+files=$(in_system dpkg-query -L korvendal) || fail "dpkg does not know the package"
+
+play_as_player korvendal "deb"
+logged "reading them from /usr/games/../share/games/korvendal/assets" ||
+  fail "deb: the installed assets were not taken: $(grep -m 3 -E 'SYSTEM|FILEIO' "$GAME_LOG")"
+echo "the .deb: installed from the archive, played, captured into the player's home, ended with status 0"
+
+in_system apt-get purge -y -q korvendal >>"$SHOT_DIR/apt.log" 2>&1 || fail "apt-get purge failed"
+left=""
+while read -r path; do
+  [ -n "$path" ] || continue
+  if [ -d "$sys$path" ] && [ ! -L "$sys$path" ]; then
+    # A folder may stay while it is another package's or holds other packages' files
+    [ -n "$(ls -A "$sys$path")" ] || in_system dpkg-query -S "$path" >/dev/null 2>&1 || left+=" $path"
+  elif [ -e "$sys$path" ] || [ -L "$sys$path" ]; then
+    left+=" $path"
+  fi
+done <<<"$files"
+[ -z "$left" ] || fail "apt-get purge left behind:$left"
+echo "the .deb purged: none of its $(wc -l <<<"$files") paths left"
+
+# The tarball, with the .deb gone: unpacked into a folder of the player's and started from home
+cp "dist/$tarball" "$sys/tmp/" && chmod 644 "$sys/tmp/$tarball"
+chroot --userspec=player:player "$sys" /bin/sh -c "mkdir -p /home/player/games && tar -xzf /tmp/$tarball -C /home/player/games" ||
+  fail "the player cannot unpack the tarball"
+play_as_player "games/korvendal-$version-linux-x86_64/korvendal" "tarball"
+logged "reading them from /home/player/games/korvendal-$version-linux-x86_64/assets" ||
+  fail "tarball: the assets beside the program were not taken: $(grep -m 3 -E 'SYSTEM|FILEIO' "$GAME_LOG")"
+echo "the tarball: played from the home folder with its assets beside the program"
+echo "PASS: the .deb and the tarball install, play, capture and end as a player expects on Debian 13"
+finish_test
