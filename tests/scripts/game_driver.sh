@@ -176,20 +176,52 @@ screen_pixel() {
 # screen_pixel_is X Y R G B TOLERANCE: the pixel on the screen now has that colour
 screen_pixel_is() { colour_near "$(screen_pixel "$1" "$2")" "$3" "$4" "$5" "$6"; }
 
-# ocr FILE X Y W H [light] [line]: prints the text in a region. The pixel font is enlarged
-# without smoothing and then blurred, which tesseract reads best. "light": light text on a
-# dark ground; "dark": only black text counts; "line": the region holds one line of text.
+# The middle of the field in the start-up view of a 1920 x 1080 screen, clear of the interface
+FIELD_PART=900x800+510+200
+# field_changes BEFORE [AFTER] [FUZZ]: prints how many pixels of the field part differ between
+# two screenshots, AFTER being the screen as it is now when not given; colours within FUZZ per
+# cent of each other count as equal
+field_changes() {
+  local before=$1 after=${2:-} fuzz=${3:-0} part="$SHOT_DIR/field-part-$RANDOM.miff" count
+  convert "$before" -crop "$FIELD_PART" +repage "$part"
+  count=$(if [ -n "$after" ]; then
+    convert "$after" -crop "$FIELD_PART" +repage miff:-
+  else
+    import -window root -crop "$FIELD_PART" +repage miff:- 2>/dev/null
+  fi | compare -metric AE -fuzz "$fuzz%" miff:- "$part" null: 2>&1)
+  rm -f "$part"
+  echo "${count%% *}"
+}
+
+# recording_mark_shows LOOKS: the blinking recording mark (a maroon dot at the lower left)
+# shows in one of LOOKS looks at the screen, 0.2 s apart
+recording_mark_shows() {
+  local r g b
+  for _ in $(seq 1 "$1"); do
+    read -r r g b <<<"$(screen_pixel 30 $((H - 20)))"
+    [ -n "$r" ] && [ "$r" -gt 150 ] && [ "$g" -lt 70 ] && [ "$b" -lt 90 ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# ocr FILE X Y W H [light] [line] [size=PERCENT] [blur=RADIUS]: prints the text in a region.
+# The pixel font is enlarged without smoothing (600 % by default) and then blurred (radius 4),
+# which tesseract reads best. "light": light text on a dark ground; "dark": only black text
+# counts; "line": the region holds one line of text.
 ocr() {
-  local file=$1 out="$SHOT_DIR/ocr-$RANDOM.png" negate=() psm=6 option
+  local file=$1 out="$SHOT_DIR/ocr-$RANDOM.png" negate=() psm=6 size=600 blur=4 option
   for option in "${@:6}"; do
     case $option in
       light) negate=(-negate) ;;
       dark) negate=(-threshold 10%) ;;  # pure black text over a busy scene
       line) psm=7 ;;
+      size=*) size=${option#size=} ;;
+      blur=*) blur=${option#blur=} ;;
     esac
   done
   convert "$file" -crop "$4x$5+$2+$3" +repage -colorspace gray "${negate[@]}" -filter point \
-    -resize 600% -blur 0x4 -bordercolor white -border 30 "$out"
+    -resize "$size%" -blur "0x$blur" -bordercolor white -border 30 "$out"
   # The default font's 0 and 1 pass for O and | or l: read them as digits where a number
   # stands, next to a digit or right after a colon
   tesseract "$out" - --psm "$psm" 2>/dev/null | tr -s ' \n' ' ' |
@@ -242,10 +274,14 @@ logged() { grep -qF -- "$1" "$GAME_LOG"; }
 # tap KEYS: a key held past a frame, as raylib samples keys once a frame
 tap() { hold_key "$1" 0.2; }
 
-# gif_whole FILE: giflib reads every record up to the trailer, ImageMagick every frame, quietly;
-# prints the number of frames
+# gif_ends FILE: the file ends with the GIF trailer byte, as a finished recording does
+gif_ends() { [ -s "$1" ] && [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" = 3b ]; }
+
+# gif_whole FILE: ends with the trailer, giflib reads every record up to it, ImageMagick every
+# frame, quietly; prints the number of frames
 gif_whole() {
   local frames errors
+  gif_ends "$1" || { echo "$1 does not end with the GIF trailer"; return 1; }
   giftext "$1" >/dev/null || { echo "giflib cannot read $1"; return 1; }
   errors=$(identify -format '%w\n' "$1" 2>&1 >/dev/null) || { echo "identify fails: $errors"; return 1; }
   [ -z "$errors" ] || { echo "identify complains: $errors"; return 1; }
