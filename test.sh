@@ -25,7 +25,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan.supp:print_su
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Two at a time: the scripted tests each drive a game that keeps about half a core busy
 status=0
-ctest --test-dir build/sanitize --output-on-failure --timeout 600 -j2 "$@" || status=$?
+ctest --test-dir build/sanitize --output-on-failure --no-tests=error --timeout 600 -j2 "$@" || status=$?
 # The time each scripted test took, as the tests print it
 grep -hE '^[a-z_]+_test: [0-9]+ s$' build/sanitize/Testing/Temporary/LastTest*.log 2>/dev/null || true
 exit "$status"

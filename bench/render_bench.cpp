@@ -77,19 +77,18 @@ double ProcessCpuMilliseconds()
     return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
 }
 
-// The frame loop's drawing, as main runs it, timed
+// The frame loop's drawing, the program's own frame, timed
 FrameTimes MeasureFrames()
 {
     std::vector<double> frameMs, sceneMs, cpuMs;
     for (int frame = 0; frame < WARM_UP_FRAMES + FRAMES; frame++) {
         const double cpuStart = ProcessCpuMilliseconds();
         const Clock::time_point start = Clock::now();
-        DrawSceneIntoNewFrame();
+        UpdateCameraRig(0.0f); // the camera rig's part of the frame: it hands the shader the eye
+        DrawFrameScene();
         glFinish(); // the software renderer works lazily: count its work in the scene
         const Clock::time_point sceneEnd = Clock::now();
-        DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
-        UpdateScreenRecording();
-        EndDrawing();
+        FinishFrame();
         glFinish();
         const Clock::time_point end = Clock::now();
         if (frame >= WARM_UP_FRAMES) {
@@ -259,20 +258,18 @@ struct ComparedTimes {
 
 ComparedTimes MeasureAgainstFloor(const FloorFrame &floor)
 {
-    // One frame drawn by `draw`, timed to the end of its present and the renderer's work
+    // One frame drawn and presented by `draw`, timed to the end of the renderer's work
     const auto timed = [](auto draw) {
         const Clock::time_point start = Clock::now();
         draw();
-        EndDrawing();
         glFinish();
         return Milliseconds(Clock::now() - start);
     };
     std::vector<double> gameMs, floorMs, clearMs;
     for (int frame = 0; frame < WARM_UP_FRAMES + FRAMES; frame++) {
         const double game = timed([] {
-            DrawSceneIntoNewFrame();
-            DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
-            UpdateScreenRecording();
+            UpdateCameraRig(0.0f);
+            DrawFrame(); // the program's own frame
         });
         const double floorFrame = timed([&floor] {
             BeginDrawing();
@@ -280,10 +277,12 @@ ComparedTimes MeasureAgainstFloor(const FloorFrame &floor)
             BeginMode3D(cameraRig.camera);
             DrawFloorFrame(floor);
             EndMode3D();
+            EndDrawing();
         });
         const double clear = timed([] {
             BeginDrawing();
             ClearBackground(BACKGROUND_COLOR);
+            EndDrawing();
         });
 
         if (frame >= WARM_UP_FRAMES) {
@@ -368,9 +367,8 @@ int main()
     if (const char *shot = std::getenv("KORVENDAL_BENCH_SHOT")) {
         ResizeWindow(1920, 1080);
         FillPictureScene();
-        DrawSceneIntoNewFrame(); // as the game draws it: the camera rig hands the shader the eye
-        DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
-        EndDrawing();
+        UpdateCameraRig(0.0f); // as the game draws it: the camera rig hands the shader the eye
+        DrawFrame();
         TakeScreenshot(shot); // of the frame just presented
         CloseWindow();
         return 0;

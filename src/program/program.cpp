@@ -190,11 +190,21 @@ void UpdateFrame(float dt)
 
 void DrawFrame()
 {
+    DrawFrameScene();
+    FinishFrame();
+}
+
+void DrawFrameScene()
+{
     BeginDrawing();
     ClearBackground(BACKGROUND_COLOR);
     BeginMode3D(cameraRig.camera);
     DrawScene();
     EndMode3D();
+}
+
+void FinishFrame()
+{
     if (DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight})) exitRequested = true;
     PlayCues(); // the interface's clicks and purchases
 #if !defined(__EMSCRIPTEN__)

@@ -38,7 +38,9 @@ void ResetLoopState();    // exit flag and panel flags cleared before the first 
 
 float CapFrameTime(float frameTime); // a slow frame never advances the game by more than the cap
 void UpdateFrame(float dt);          // camera rig, the game's step and its cues
-void DrawFrame();                    // 3D scene, interface and its cues, recording, present
+void DrawFrame();                    // DrawFrameScene, then FinishFrame
+void DrawFrameScene();               // begins the frame: cleared to the background, the 3D scene drawn
+void FinishFrame();                  // the interface and its cues over the scene, the recording, present
 void RunFrameLoop(); // frames until the window closes, Exit is pressed or a signal asks to end
 
 #if !defined(__EMSCRIPTEN__)

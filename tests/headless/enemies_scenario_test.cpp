@@ -1,10 +1,12 @@
 // Whole-frame enemy scenarios: a lap of the outer ring, an enemy lifted into the tower, and a
 // long seeded run that checks the table invariants after every frame
+#include "../support/table_invariants.h"
 #include "game_fixture.h"
 #include "towers/towers.h"
 
 #include <cmath>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -94,27 +96,11 @@ struct StandInWeapons {
 
 void ExpectInvariants(int frame, int32_t scoreBefore)
 {
-    const EnemyTable &e = game.enemies;
-    ASSERT_GE(e.count, 0);
-    ASSERT_LE(e.count, MAX_ENEMIES);
-    ASSERT_GE(game.projectiles.count, 0);
-    ASSERT_LE(game.projectiles.count, MAX_PROJECTILES);
+    const std::string fault = TableFault();
+    ASSERT_TRUE(fault.empty()) << "frame " << frame << ": " << fault;
     // The queue holds exactly the frame's removals, each of which scored one point
     ASSERT_EQ(game.killQueue.count, game.score - scoreBefore) << "frame " << frame;
-    ASSERT_LE(game.spawnedThisLevel, game.enemiesPerLevel);
     ASSERT_EQ(game.money, 100 + 20 * game.score) << "every removal pays 20 and 1 point";
-    for (int i = 0; i < e.count; i++) {
-        ASSERT_TRUE(e.corner[i] >= 0 && e.corner[i] <= 3) << "frame " << frame << " slot " << i;
-        ASSERT_TRUE(e.ring[i] >= 0 && e.ring[i] <= 3) << "frame " << frame << " slot " << i;
-        ASSERT_TRUE(e.lane[i] == 0 || e.lane[i] == 1) << "frame " << frame << " slot " << i;
-        ASSERT_TRUE(e.crowdState[i] >= 0 && e.crowdState[i] <= 3) << "frame " << frame << " slot " << i;
-        ASSERT_TRUE(std::isfinite(e.position[i].x) && std::isfinite(e.position[i].y) &&
-                    std::isfinite(e.position[i].z))
-            << "frame " << frame << " slot " << i;
-        ASSERT_TRUE(std::isfinite(e.heading[i].x) && std::isfinite(e.heading[i].y) &&
-                    std::isfinite(e.heading[i].z))
-            << "frame " << frame << " slot " << i;
-    }
 }
 
 TEST_F(EnemyScenarioTest, TenMinutesOfSeededPlayKeepTheTablesConsistent)

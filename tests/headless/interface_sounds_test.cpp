@@ -1,12 +1,13 @@
 // The nine sound files: each loads cleanly as short 16-bit mono PCM, and no two are alike
+#include "../support/log_capture.h"
 #include "presentation/sound_bank.h"
 #include "raylib.h"
 
-#include <cstdarg>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,21 +16,9 @@ namespace {
 const std::filesystem::path PROJECT_ROOT =
     std::filesystem::path(__FILE__).parent_path().parent_path().parent_path();
 
-std::vector<std::string> *warnings = nullptr;
-
-void CollectWarnings(int level, const char *text, va_list args)
-{
-    if (level < LOG_WARNING || warnings == nullptr) return;
-    char line[512];
-    vsnprintf(line, sizeof(line), text, args);
-    warnings->emplace_back(line);
-}
-
 TEST(SoundFiles, EachLoadsWithoutWarningAsShortMonoPcm16)
 {
-    std::vector<std::string> seen;
-    warnings = &seen;
-    SetTraceLogCallback(CollectWarnings);
+    auto warnings = std::make_unique<LogCapture>(LOG_WARNING);
 
     std::vector<std::vector<int16_t>> samples;
     for (int i = 0; i < CUE_COUNT; i++) {
@@ -52,8 +41,8 @@ TEST(SoundFiles, EachLoadsWithoutWarningAsShortMonoPcm16)
         samples.push_back(std::move(pcm));
         UnloadWave(wave);
     }
-    SetTraceLogCallback(nullptr);
-    warnings = nullptr;
+    const std::vector<std::string> seen = warnings->lines;
+    warnings.reset();
     EXPECT_TRUE(seen.empty()) << seen.front();
 
     for (size_t a = 0; a < samples.size(); a++)

@@ -1,5 +1,6 @@
 // The capture files without a window: GIF size and palette, file naming that never replaces a
 // file, screenshots and GIFs read back whole, and failed writes that leave no file behind
+#include "../support/log_capture.h"
 #include "presentation/capture_file.h"
 #include "presentation/screen_recorder.h"
 #include "presentation/screenshot.h"
@@ -7,7 +8,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
-#include <cstdarg>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
@@ -15,6 +15,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -56,16 +57,6 @@ TEST(ScreenRecorder, MatchesEachColourToTheClosestPaletteEntry)
 //----------------------------------------------------------------------------------
 // Captures in a fresh working folder, with the log kept for the checks
 //----------------------------------------------------------------------------------
-std::string capturedLog;
-
-void KeepLog(int, const char *text, va_list args)
-{
-    char line[512];
-    std::vsnprintf(line, sizeof(line), text, args);
-    capturedLog += line;
-    capturedLog += '\n';
-}
-
 std::string ReadAll(const fs::path &path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -86,6 +77,7 @@ class CaptureFolder : public ::testing::Test {
     fs::path home, folder;
     rlimit sizeLimit = {};
     void (*previousXfsz)(int) = nullptr;
+    std::unique_ptr<LogCapture> log; // the captures' log lines, for the checks
 
     void SetUp() override
     {
@@ -96,8 +88,7 @@ class CaptureFolder : public ::testing::Test {
         fs::remove_all(folder);
         fs::create_directories(folder);
         fs::current_path(folder);
-        capturedLog.clear();
-        SetTraceLogCallback(KeepLog);
+        log = std::make_unique<LogCapture>();
         getrlimit(RLIMIT_FSIZE, &sizeLimit);
         previousXfsz = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails with EFBIG
     }
@@ -107,10 +98,12 @@ class CaptureFolder : public ::testing::Test {
         StopScreenRecording();
         setrlimit(RLIMIT_FSIZE, &sizeLimit);
         std::signal(SIGXFSZ, previousXfsz);
-        SetTraceLogCallback(nullptr);
+        log.reset();
         fs::current_path(home);
         fs::remove_all(folder);
     }
+
+    std::string LogText() const { return log->Text(); }
 
     // Files written by this process from now on end after this many bytes: a disk that fills
     void LimitFileSize(rlim_t bytes)
@@ -222,8 +215,8 @@ TEST_F(CaptureFolder, AScreenshotGoesNextToAnEarlierOneAndReadsBack)
     EXPECT_EQ(far.r, 30);
     EXPECT_EQ(far.b, 200);
     UnloadImage(saved);
-    EXPECT_NE(capturedLog.find("[screenshot001.png] Screenshot taken successfully"), std::string::npos)
-        << capturedLog;
+    EXPECT_NE(LogText().find("[screenshot001.png] Screenshot taken successfully"), std::string::npos)
+        << LogText();
 }
 
 TEST_F(CaptureFolder, AScreenshotThatDoesNotFitLeavesNoFileAndSaysWhy)
@@ -234,9 +227,9 @@ TEST_F(CaptureFolder, AScreenshotThatDoesNotFitLeavesNoFileAndSaysWhy)
     UnloadImage(picture);
     EXPECT_TRUE(FilesIn(folder).empty()) << FilesIn(folder)[0];
     EXPECT_NE(
-        capturedLog.find("[screenshot000.png] Screenshot could not be saved and was removed: File too large"),
+        LogText().find("[screenshot000.png] Screenshot could not be saved and was removed: File too large"),
         std::string::npos)
-        << capturedLog;
+        << LogText();
 }
 
 //----------------------------------------------------------------------------------
@@ -286,8 +279,8 @@ TEST_F(CaptureFolder, ARecordingReadsBackWholeWithEveryFrame)
         EXPECT_NEAR(shown.Blue, colors[i].b, 40) << "frame " << i;
     }
     DGifCloseFile(gif, &error);
-    EXPECT_NE(capturedLog.find("[screenrec001.gif] Finish animated GIF recording"), std::string::npos)
-        << capturedLog;
+    EXPECT_NE(LogText().find("[screenrec001.gif] Finish animated GIF recording"), std::string::npos)
+        << LogText();
 }
 
 TEST_F(CaptureFolder, ARecordingThatStopsFittingEndsAtOnceAndLeavesNoFile)
@@ -304,9 +297,9 @@ TEST_F(CaptureFolder, ARecordingThatStopsFittingEndsAtOnceAndLeavesNoFile)
 
     EXPECT_FALSE(IsScreenRecording());
     EXPECT_TRUE(FilesIn(folder).empty()) << FilesIn(folder)[0];
-    EXPECT_NE(capturedLog.find("[screenrec000.gif] GIF recording failed and was removed: File too large"),
+    EXPECT_NE(LogText().find("[screenrec000.gif] GIF recording failed and was removed: File too large"),
               std::string::npos)
-        << capturedLog;
+        << LogText();
 
     // The next recording starts again at the same free number
     setrlimit(RLIMIT_FSIZE, &sizeLimit);
@@ -334,10 +327,10 @@ TEST_F(CaptureFolder, ARecordingThatCannotWriteItsTrailerIsRemoved)
     StopScreenRecording();
     EXPECT_FALSE(IsScreenRecording());
     EXPECT_TRUE(FilesIn(folder).empty()) << FilesIn(folder)[0];
-    EXPECT_NE(capturedLog.find(
+    EXPECT_NE(LogText().find(
                   "[screenrec000.gif] GIF recording could not be finished and was removed: File too large"),
               std::string::npos)
-        << capturedLog;
+        << LogText();
 }
 
 TEST_F(CaptureFolder, ARecordingWithoutAFrameLeavesNoFile)

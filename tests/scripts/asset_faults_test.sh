@@ -37,13 +37,7 @@ field_drawn() {
 }
 # changed_since FILE: the field part of the screen differs from FILE in many pixels (the
 # enemies walk), so the game keeps drawing new frames
-FIELD_PART=900x800+510+200
-changed_since() {
-  local count
-  count=$(import -window root -crop "$FIELD_PART" +repage miff:- 2>/dev/null |
-    compare -metric AE miff:- "$1" null: 2>&1)
-  [ "${count%% *}" -gt 30 ] 2>/dev/null
-}
+changed_since() { [ "$(field_changes "$1")" -gt 30 ] 2>/dev/null; }
 
 # run_case NAME SETUP-COMMAND...: the game in a fresh copy of the assets, altered by SETUP.
 # It must show the field, go on drawing, and end cleanly on Escape.
@@ -57,8 +51,7 @@ run_case() {
     shot "$name" >/dev/null
     fail "$name: the field is not drawn (base $(for p in "${BASE_POINTS[@]}"; do screen_pixel ${p% * * *}; echo -n ', '; done))"
   }
-  import -window root -crop "$FIELD_PART" +repage "$SHOT_DIR/$name-field.png"
-  wait_until 20 changed_since "$SHOT_DIR/$name-field.png" || fail "$name: the picture stands still"
+  wait_until 20 changed_since "$(shot "$name-field")" || fail "$name: the picture stands still"
   game_running || fail "$name: the game ended by itself"
   close_game
   wait_game_exit 30 || fail "$name: exit status $? ($(tail -n 5 "$GAME_LOG"))"

@@ -25,20 +25,12 @@ trap cleanup EXIT
 
 captures_in() { (cd "$1" && ls -d screenshot* screenrec* 2>/dev/null) || true; }
 
-# The blinking recording mark (a maroon dot at the lower left) must not show over a second
+# The blinking recording mark must not show over a second
 no_recording_mark() {
-  local f color
-  for i in 1 2 3 4 5 6; do
-    f="$SHOT_DIR/mark-$i.png"
-    import -window root -crop "40x40+10+$((H - 40))" +repage "$f"
-    color=$(pixel "$f" 20 20)
-    read -r r g b <<<"$color"
-    if [ "$r" -gt 150 ] && [ "$g" -lt 70 ] && [ "$b" -lt 90 ]; then
-      echo "the recording mark shows ($color)"
-      return 1
-    fi
-    sleep 0.2
-  done
+  if recording_mark_shows 6; then
+    echo "the recording mark shows"
+    return 1
+  fi
 }
 
 #----------------------------------------------------------------------------------
@@ -78,7 +70,6 @@ for signal in TERM INT HUP; do
   wait_game_exit 30 || status=$?
   [ "$status" -eq 0 ] || fail "SIG$signal: exit status $status"
   logged "(signal $(kill -l "$signal")) received: closing the game" || fail "SIG$signal: not logged"
-  [ "$(tail -c 1 "$folder/screenrec000.gif" | od -An -tx1 | tr -d ' ')" = 3b ] || fail "SIG$signal: the GIF has no trailer"
   frames=$(gif_whole "$folder/screenrec000.gif") || fail "SIG$signal: $frames"
   report=$(sanitizer_report)
   [ -z "$report" ] || fail "SIG$signal: sanitizer: $report"

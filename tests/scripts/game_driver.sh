@@ -186,35 +186,77 @@ screen_pixel() {
 # screen_pixel_is X Y R G B TOLERANCE: the pixel on the screen now has that colour
 screen_pixel_is() { colour_near "$(screen_pixel "$1" "$2")" "$3" "$4" "$5" "$6"; }
 
-# ocr FILE X Y W H [light] [line]: prints the text in a region. The pixel font is enlarged
-# without smoothing and then blurred, which tesseract reads best. "light": light text on a
-# dark ground; "dark": only black text counts; "line": the region holds one line of text.
+# The middle of the field in the start-up view of a 1920 x 1080 screen, clear of the interface
+FIELD_PART=900x800+510+200
+# field_changes BEFORE [AFTER] [FUZZ]: prints how many pixels of the field part differ between
+# two screenshots, AFTER being the screen as it is now when not given; colours within FUZZ per
+# cent of each other count as equal
+field_changes() {
+  local before=$1 after=${2:-} fuzz=${3:-0} part="$SHOT_DIR/field-part-$RANDOM.miff" count
+  convert "$before" -crop "$FIELD_PART" +repage "$part"
+  count=$(if [ -n "$after" ]; then
+    convert "$after" -crop "$FIELD_PART" +repage miff:-
+  else
+    import -window root -crop "$FIELD_PART" +repage miff:- 2>/dev/null
+  fi | compare -metric AE -fuzz "$fuzz%" miff:- "$part" null: 2>&1)
+  rm -f "$part"
+  echo "${count%% *}"
+}
+
+# recording_mark_shows LOOKS: the blinking recording mark (a maroon dot at the lower left)
+# shows in one of LOOKS looks at the screen, 0.2 s apart
+recording_mark_shows() {
+  local r g b
+  for _ in $(seq 1 "$1"); do
+    read -r r g b <<<"$(screen_pixel 30 $((H - 20)))"
+    [ -n "$r" ] && [ "$r" -gt 150 ] && [ "$g" -lt 70 ] && [ "$b" -lt 90 ] && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# ocr FILE X Y W H [light] [line] [size=PERCENT] [blur=RADIUS]: prints the text in a region.
+# The pixel font is enlarged without smoothing (600 % by default) and then blurred (radius 4),
+# which tesseract reads best. "light": light text on a dark ground; "dark": only black text
+# counts; "line": the region holds one line of text.
 ocr() {
-  local file=$1 out="$SHOT_DIR/ocr-$RANDOM.png" negate=() psm=6 option
+  local file=$1 out="$SHOT_DIR/ocr-$RANDOM.png" negate=() psm=6 size=600 blur=4 option
   for option in "${@:6}"; do
     case $option in
       light) negate=(-negate) ;;
       dark) negate=(-threshold 10%) ;;  # pure black text over a busy scene
       line) psm=7 ;;
+      size=*) size=${option#size=} ;;
+      blur=*) blur=${option#blur=} ;;
     esac
   done
   convert "$file" -crop "$4x$5+$2+$3" +repage -colorspace gray "${negate[@]}" -filter point \
-    -resize 600% -blur 0x4 -bordercolor white -border 30 "$out"
-  # The default font's 0 and 1 pass for O and | or l: read them as digits where a number
-  # stands, next to a digit or right after a colon
+    -resize "$size%" -blur "0x$blur" -bordercolor white -border 30 "$out"
+  # The default font's 0, 1, 2 and 5 pass for O or o, | or l, c, and S: read them as digits
+  # where a number stands, next to a digit or right after a colon (every colon of the game's
+  # texts is followed by a number)
   tesseract "$out" - --psm "$psm" 2>/dev/null | tr -s ' \n' ' ' |
-    sed -E ':a; s/([0-9])[Oo]/\10/g; s/[Oo]([0-9])/0\1/g; ta' |
-    sed -E ':b; s/(: [0-9]*)[|Il]/\11/; tb'
+    sed -E ':a; s/([0-9])[Oo]/\10/g; s/[Oo]([0-9])/0\1/g; s/(: [0-9]*)[|Il]/\11/; s/(: [0-9]*)S/\15/
+      s/(: [0-9]*)[Oo]/\10/; s/(: [0-9]*)c/\12/; ta'
 }
 
-# button_text FILE X Y W H: the label of the button with these bounds
-button_text() { ocr "$1" $(($2 + 4)) $(($3 + 4)) $(($4 - 8)) $(($5 - 8)) light line; }
+# button_text FILE X Y W H [OCR OPTIONS]: the label of the button with these bounds
+button_text() { ocr "$1" $(($2 + 4)) $(($3 + 4)) $(($4 - 8)) $(($5 - 8)) light line "${@:6}"; }
 
 # hud_text FILE: the four status lines of the right-hand column
 hud_text() { ocr "$1" $((W - 255)) 40 250 135; }
 
-# game_over_text FILE: the game-over message, black text over the scene
-game_over_text() { ocr "$1" $((W / 2 - 205)) $((H / 4 + 45)) 480 36 dark line; }
+# game_over_text FILE: the game-over message, black text over the scene. The scene behind the
+# digits sometimes makes tesseract take one for a letter at one enlargement, seldom at all of
+# them: the first reading that holds the whole message, else the last one.
+game_over_text() {
+  local size_blur text
+  for size_blur in "600 4" "500 4" "400 3" "300 2"; do
+    text=$(ocr "$1" $((W / 2 - 205)) $((H / 4 + 45)) 480 36 dark line "size=${size_blur% *}" "blur=${size_blur#* }")
+    over_score "$text" >/dev/null && break
+  done
+  echo "$text"
+}
 
 # The status column disappears when the game-over screen comes up: a cheap test of a
 # small strip, so that polling does not take the game's processor time
@@ -225,8 +267,12 @@ hud_gone() {
   awk -v d="$dark" 'BEGIN { exit !(d < 0.005) }'
 }
 
+# over_score TEXT: prints the score of a game-over message read whole, "Game over, score: N";
+# fails on anything less
+over_score() { [[ "$1" =~ ^\ *Game\ over,\ score:\ ([0-9]+)\ *$ ]] && echo "${BASH_REMATCH[1]}"; }
+
 # wait_for_game_over SECONDS: waits for the game-over screen of the current game and prints
-# its message
+# its message, once it reads whole
 wait_for_game_over() {
   local end=$((SECONDS + $1)) f text
   while [ "$SECONDS" -lt "$end" ]; do
@@ -236,7 +282,7 @@ wait_for_game_over() {
     sleep 0.5
     f=$(shot "game-over-$SECONDS")
     text=$(game_over_text "$f")
-    [[ "$text" == *"Game over"*"score"* ]] && { echo "$text"; return 0; }
+    over_score "$text" >/dev/null && { echo "$text"; return 0; }
   done
   return 1
 }
@@ -254,10 +300,14 @@ logged() { grep -qF -- "$1" "$GAME_LOG"; }
 # tap KEYS: a key held past a frame, as raylib samples keys once a frame
 tap() { hold_key "$1" 0.2; }
 
-# gif_whole FILE: giflib reads every record up to the trailer, ImageMagick every frame, quietly;
-# prints the number of frames
+# gif_ends FILE: the file ends with the GIF trailer byte, as a finished recording does
+gif_ends() { [ -s "$1" ] && [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" = 3b ]; }
+
+# gif_whole FILE: ends with the trailer, giflib reads every record up to it, ImageMagick every
+# frame, quietly; prints the number of frames
 gif_whole() {
   local frames errors
+  gif_ends "$1" || { echo "$1 does not end with the GIF trailer"; return 1; }
   giftext "$1" >/dev/null || { echo "giflib cannot read $1"; return 1; }
   errors=$(identify -format '%w\n' "$1" 2>&1 >/dev/null) || { echo "identify fails: $errors"; return 1; }
   [ -z "$errors" ] || { echo "identify complains: $errors"; return 1; }
@@ -267,27 +317,43 @@ gif_whole() {
 }
 
 # status_is MONEY SCORE HEALTH LEVEL: the status lines of the newest look. A MONEY of "+N"
-# means N plus 20 for every point of score, since enemies keep dying while the player shops.
-# A HEALTH or LEVEL of "-" is not checked: the game goes on while the player shops.
+# means N plus 20 for every point of score read, since enemies keep dying while the player
+# shops; the score itself then cannot be known and is given as "-". A SCORE, HEALTH or LEVEL
+# of "-" is not checked, but every point of health the tower has lost must be in the score:
+# the enemy that took it was removed and scored. How many enemies the tower killed shows in
+# the score of a game's end (over_score).
 READ="" # the text last read, for the failure message
 status_is() {
-  local money score
+  local money score health level
   READ=$(hud_text "$LOOK")
   money=$(sed -nE 's/.*Money: ([0-9]+).*/\1/p' <<<"$READ")
   score=$(sed -nE 's/.*Score: ([0-9]+).*/\1/p' <<<"$READ")
-  local want_money=$1 want_score=$2
-  if [[ "$1" == +* ]]; then
-    want_money=$((${1#+} + 20 * ${score:-0}))
-    want_score=${score:-x}
-  fi
-  [[ "$money" == "$want_money" && "$score" == "$want_score" ]] &&
-    [[ "$3" == - || "$READ" == *"health: $3 "* ]] && [[ "$4" == - || "$READ" == *"Level: $4 "* ]]
+  health=$(sed -nE 's/.*health: ([0-9]+).*/\1/p' <<<"$READ")
+  level=$(sed -nE 's/.*Level: ([0-9]+).*/\1/p' <<<"$READ")
+  [[ -n "$money" && -n "$score" && -n "$health" && -n "$level" ]] || return 1
+  local want_money=$1
+  [[ "$1" == +* ]] && want_money=$((${1#+} + 20 * score))
+  [[ "$money" == "$want_money" ]] && [[ "$2" == - || "$score" == "$2" ]] &&
+    [[ "$3" == - || "$health" == "$3" ]] && [[ "$4" == - || "$level" == "$4" ]] &&
+    [ "$score" -ge $((20 - health)) ]
+}
+
+# label_read PATTERN X Y WIDTH: the label of a button of height 40 in the newest look, read
+# without spaces at its ends, matches PATTERN. Tesseract reads the numbers of the buttons'
+# small pixel font when they have two digits; of three, it drops or swaps the narrow 1 and 7.
+label_read() {
+  READ=$(button_text "$LOOK" "$2" "$3" "$4" 40 | sed -E 's/^ +//; s/ +$//')
+  # shellcheck disable=SC2053
+  [[ "$READ" == $1 ]]
 }
 
 # labels_read PATTERN X1 X2 Y WIDTH: the labels of two buttons of height 40 in the newest
-# look, read as "first / second", match PATTERN
+# look, read as "first / second" without spaces at their ends, match PATTERN
 labels_read() {
-  READ="$(button_text "$LOOK" "$2" "$4" "$5" 40) / $(button_text "$LOOK" "$3" "$4" "$5" 40)"
+  local first second
+  first=$(button_text "$LOOK" "$2" "$4" "$5" 40 | sed -E 's/^ +//; s/ +$//')
+  second=$(button_text "$LOOK" "$3" "$4" "$5" 40 | sed -E 's/^ +//; s/ +$//')
+  READ="$first / $second"
   # shellcheck disable=SC2053
   [[ "$READ" == $1 ]]
 }

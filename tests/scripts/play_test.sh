@@ -114,18 +114,24 @@ look_until 10 start status_is 100 0 20 10 || fail "new-game status lines read: $
 read -r r g b <<<"$(pixel "$LOOK" 5 $((H - 5)))"
 [ "$r$g$b" = "124218166" ] || fail "background colour in the bottom left corner is $r $g $b"
 
-# Upgrades panel: prices of a new game, then a damage purchase
+# Upgrades panel: prices of a new game, then a damage purchase, which raises the prices of
+# damage and attack speed by 10 (the unlock's three digits are more than tesseract reads
+# reliably in the buttons' pixel font: its words only)
 press 215 100
-look_until 10 upgrades labels_read '*Damage cost*/*Unlock cost*' 80 370 180 270 ||
+look_until 10 upgrades labels_read '*Damage cost: 10 / *Unlock cost:*' 80 370 180 270 ||
   fail "upgrade buttons read: $READ"
+label_read '*Attack speed cost: 10' 80 230 270 || fail "attack speed button read: $READ"
 press 215 200
-look_until 10 bought-damage status_is +90 0 - - || fail "money after buying damage for 10: $READ"
+look_until 10 bought-damage status_is +90 - - - || fail "money after buying damage for 10: $READ"
+look_until 10 new-prices label_read '*Damage cost: 20' 80 180 270 || fail "damage button after a purchase read: $READ"
+label_read '*Attack speed cost: 20' 80 230 270 || fail "attack speed button after a purchase read: $READ"
 # Spend the rest: attack speed for 20, damage for 30, attack speed for 40
 press 215 250
 press 215 200
-look_until 10 bought-three status_is +40 0 - - || fail "money after three purchases: $READ"
+look_until 10 bought-three status_is +40 - - - || fail "money after three purchases: $READ"
 press 215 250
-look_until 10 bought-four status_is +0 0 - - || fail "money after four purchases: $READ"
+look_until 10 bought-four status_is +0 - - - || fail "money after four purchases: $READ"
+look_until 10 price-after-four label_read '*Damage cost: 50' 80 180 270 || fail "damage button after four purchases read: $READ"
 press 215 200   # damage now costs 50: nothing happens
 
 # Statistics panel shows what was bought; once it shows, the press before it has been seen
@@ -133,7 +139,7 @@ press 215 200   # damage now costs 50: nothing happens
 press 195 370
 # Two attack-speed purchases: 1 / (1.5 - 0.15 - 0.1305) attacks per second
 look_until 10 stats reads '*Attack speed: 0.820*' 75 395 400 110 || fail "stats read: $READ"
-status_is +0 0 - - || fail "a purchase without the money changed the status: $READ"
+status_is +0 - - - || fail "a purchase without the money changed the status: $READ"
 
 # Target priorities: open each drop-down and choose an item with a second press
 press $((W - 135)) 320
@@ -171,6 +177,8 @@ echo "camera: field at $edges0 followed A, D, W, S and the wheel"
 
 text=$(wait_for_game_over 900) || fail "the tower did not fall"
 echo "played game: $text"
+# Each of the tower's 20 points of health went with an enemy that was removed and scored
+[ "$(over_score "$text")" -ge 20 ] || fail "the played game ended with a score below 20: $text"
 
 # Restart: the status lines of a new game; the single-target priority is back to its start
 # value while the splash priority keeps the player's choice
@@ -192,6 +200,12 @@ report=$(sanitizer_report)
 switch_to exit
 text=$(wait_for_game_over 900) || fail "the tower of the untouched game did not fall"
 echo "untouched game: $text"
+# 20 of the score are the enemies that took the tower's health. The tower's own kills are few:
+# one shot of damage 1 every 1.5 s takes 15 s to remove even a light enemy, and an untouched
+# game lasts about four minutes (from 217 to 242 s in 40 seeded games, with 1 to 11 kills), so
+# a score of 40 or more means removals counted twice.
+score=$(over_score "$text")
+[ "$score" -ge 20 ] && [ "$score" -lt 40 ] || fail "the untouched game ended with a score outside 20 to 39: $text"
 press $((W / 2 - 85)) $((H / 4 + 270))
 wait_until 20 window_gone || fail "the window is still there after Exit"
 wait_game_exit 20

@@ -28,8 +28,7 @@ hold_until() {
 
 # A finished GIF ends with its trailer byte and no longer grows
 gif_finished() {
-  [ -s "$1" ] || return 1
-  [ "$(tail -c 1 "$1" | od -An -tx1 | tr -d ' ')" = 3b ] || return 1
+  gif_ends "$1" || return 1
   local size
   size=$(stat -c %s "$1")
   sleep 1
@@ -44,10 +43,13 @@ hold_until F12 test -s screenshot000.png || fail "F12 saved no screenshot"
 sleep 1
 [ -z "$(ls screenrec*.gif 2>/dev/null)" ] || fail "F12 started a recording"
 
-# Ctrl+F12 twice: one GIF, no second screenshot
+# Ctrl+F12 twice: one GIF with the recording mark shown meanwhile, no second screenshot
 hold_until ctrl+F12 test -e screenrec000.gif || fail "Ctrl+F12 started no recording"
+# The mark blinks in the lower left while the recording runs, and goes with it
+recording_mark_shows 50 || fail "no recording mark while recording"
 sleep 3
 hold_until ctrl+F12 gif_finished screenrec000.gif || fail "second Ctrl+F12 did not finish the recording"
+! recording_mark_shows 6 || fail "the recording mark stayed after the recording"
 [ ! -e screenshot001.png ] || fail "Ctrl+F12 also saved a screenshot"
 [ ! -e screenrec001.gif ] || fail "one Ctrl+F12 started two recordings"
 

@@ -4,9 +4,11 @@
 // rich (level 40, a sturdy tower), so the soak reaches heavy enemies, long volleys, a full enemy
 // table and frames with more removals than the kill queue takes.
 // After every frame it checks the tables' invariants and the rules of the score, the money and
-// the tower's health; at the end, that it reached those late-game states and that the heap in
-// use did not grow from game to game.
+// the tower's health; at the end, that the game itself went to those late-game states (its
+// spawner sent heavy enemies, spawned at level 30 and above and raised the level) and that the
+// heap in use did not grow from game to game, which needs five games at least.
 // Usage: soak [simulated minutes, default 60]
+#include "../support/table_invariants.h"
 #include "enemies/enemies.h"
 #include "raylib.h"
 #include "raymath.h"
@@ -17,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
+#include <string>
 
 #if defined(__SANITIZE_ADDRESS__)
 // The sanitizer's own allocator keeps the count (its header does not ship with GCC)
@@ -40,32 +43,10 @@ static void Check(bool ok, long frame, const char *what)
     failures++;
 }
 
-static bool Finite(Vector3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 static void CheckTables(long frame)
 {
-    const EnemyTable &enemies = game.enemies;
-    Check(enemies.count >= 0 && enemies.count <= MAX_ENEMIES, frame, "enemy count out of range");
-    Check(game.projectiles.count >= 0 && game.projectiles.count <= MAX_PROJECTILES, frame,
-          "projectile count out of range");
-    Check(game.killQueue.count >= 0 && game.killQueue.count <= MAX_KILL_QUEUE, frame,
-          "kill queue count out of range");
-    for (int i = 0; i < enemies.count; i++) {
-        Check(enemies.corner[i] >= 0 && enemies.corner[i] <= 3, frame, "corner out of range");
-        Check(enemies.ring[i] >= 0 && enemies.ring[i] <= 3, frame, "ring out of range");
-        Check(enemies.lane[i] == 0 || enemies.lane[i] == 1, frame, "lane out of range");
-        Check(enemies.crowdState[i] >= 0 && enemies.crowdState[i] <= 3, frame, "crowd state out of range");
-        Check(Finite(enemies.position[i]), frame, "enemy position not finite");
-        Check(enemies.health[i] <= enemies.maxHealth[i], frame, "enemy health above its maximum");
-    }
-    for (int p = 0; p < game.projectiles.count; p++) {
-        Check(Finite(game.projectiles.position[p]), frame, "projectile position not finite");
-        Check(game.projectiles.target[p] >= 0 && game.projectiles.target[p] < MAX_ENEMIES, frame,
-              "projectile target outside the enemy table");
-    }
-    if (game.towerHealth > 0)
-        Check(game.volleyTargets.size() == static_cast<size_t>(game.projectilesPerVolley), frame,
-              "volley buffer does not match the projectile count");
+    const std::string fault = TableFault();
+    Check(fault.empty(), frame, fault.c_str());
 }
 
 // Who is who: the soak follows every enemy through spawns and swap-removals by an identity
@@ -78,7 +59,7 @@ struct Shadow {
 
 struct FrameStart {
     int32_t money, score;
-    int16_t towerHealth;
+    int16_t towerHealth, level;
     int count;
     std::array<long, MAX_ENEMIES> id;
     std::array<bool, MAX_ENEMIES> inPlay; // health above 0
@@ -150,6 +131,7 @@ static void Remember(FrameStart &start, const Shadow &shadow)
     start.money = game.money;
     start.score = game.score;
     start.towerHealth = game.towerHealth;
+    start.level = game.level;
     start.count = game.enemies.count;
     for (int i = 0; i < game.enemies.count; i++) {
         start.id[i] = shadow.id[i];
@@ -209,15 +191,24 @@ int main(int argc, char **argv)
 
     static Shadow shadow;
     static FrameStart start;
-    int games = 1, purchases = 0, rotation = 0, peakEnemies = 0, heavySeen = 0, refusalFrames = 0;
+    int games = 1, purchases = 0, rotation = 0, peakEnemies = 0, refusalFrames = 0;
+    // What the game's own spawner did; the late start's filling of the table does not count
+    long heavySpawned = 0, lateSpawns = 0, levelChanges = 0;
     int16_t peakLevel = 0;
     long refusals = 0;
     size_t heapAfterTwoGames = 0, heapAtLastRestart = 0;
     for (long frame = 0; frame < frames; frame++) {
         Remember(start, shadow);
+        const long firstNewId = shadow.nextId;
         StepGame(FRAME_TIME);
         CheckTables(frame);
         CheckFrameRules(frame, start, shadow);
+        if (shadow.nextId > firstNewId) { // the spawner sent an enemy, chosen at the frame's first level
+            lateSpawns += (start.level >= 30) ? 1 : 0;
+            for (int i = 0; i < game.enemies.count; i++)
+                heavySpawned += (shadow.id[i] == firstNewId && game.enemies.kind[i] == HeavyEnemy) ? 1 : 0;
+        }
+        levelChanges += (game.level > start.level) ? 1 : 0;
 
         // Every death cue without a removal is a removal the full kill queue refused
         int deathCues = 0;
@@ -233,8 +224,6 @@ int main(int argc, char **argv)
 
         if (game.enemies.count > peakEnemies) peakEnemies = game.enemies.count;
         if (game.level > peakLevel) peakLevel = game.level;
-        for (int i = 0; i < game.enemies.count && heavySeen == 0; i++)
-            heavySeen += (game.enemies.kind[i] == HeavyEnemy) ? 1 : 0;
 
         if (game.towerHealth > 0) {
             // Twice a second: try the next purchase of the rotation, as the panel offers it
@@ -270,13 +259,18 @@ int main(int argc, char **argv)
     }
 
     std::printf("soak: %.1f simulated minutes, %ld frames, %d games, %d purchases, peak %d enemies, "
-                "peak level %d, %ld refused removals in %d frames\n",
-                minutes, frames, games, purchases, peakEnemies, peakLevel, refusals, refusalFrames);
-    // The late-game states the soak is there to reach
-    Check(peakLevel >= 30, frames, "the soak never reached level 30");
-    Check(heavySeen > 0, frames, "the soak never met a heavy enemy");
+                "peak level %d, %ld level changes, %ld spawns at level 30 or above, %ld heavy enemies "
+                "spawned, %ld refused removals in %d frames\n",
+                minutes, frames, games, purchases, peakEnemies, peakLevel, levelChanges, lateSpawns,
+                heavySpawned, refusals, refusalFrames);
+    // The late-game states the soak is there to reach, reached by the game's own rules
+    Check(levelChanges > 0, frames, "the spawner never raised the level");
+    Check(lateSpawns > 0, frames, "the spawner sent nothing at level 30 or above");
+    Check(heavySpawned > 0, frames, "the spawner never sent a heavy enemy");
     Check(peakEnemies == MAX_ENEMIES, frames, "the soak never filled the enemy table");
     Check(refusals > 0, frames, "the soak never filled the kill queue");
+    // The heap is compared from the third game on: a shorter run cannot tell growth, and fails
+    Check(games >= 5, frames, "fewer than five games: too short a run to judge the heap");
     if (games >= 5) {
         std::printf("soak: heap in use after two games %zu bytes, at the last restart %zu bytes\n",
                     heapAfterTwoGames, heapAtLastRestart);

@@ -44,24 +44,8 @@ const shot = async (name) => browser.screenshot(join(shots, `${String(++step).pa
 const audioStates = () => browser.evaluate('audioContexts.map((c) => c.state).filter((s) => s != "closed").join(",")');
 // The status lines read at several enlargements: tesseract now and then merges the pixel
 // font's "11" into one "1" at one size or another, never at all of them
-const statusReadings = (file, W) => {
-  const readings = [helper('ocr', file, W - 255, 40, 250, 135)];
-  for (const [scale, blur] of [[500, 4], [400, 3], [300, 2]]) {
-    const out = join(shots, `status-${scale}.png`);
-    execFileSync('convert', [file, '-crop', `250x135+${W - 255}+40`, '+repage', '-colorspace', 'gray', '-filter',
-                             'point', '-resize', `${scale}%`, '-blur', `0x${blur}`, '-bordercolor', 'white',
-                             '-border', '30', out]);
-    let text = execFileSync('tesseract', [out, '-', '--psm', '6'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'] })
-      .replace(/\s+/g, ' ').trim();
-    // The digit fix-ups of the desktop helper: O beside a digit is 0, | I l after a colon are 1
-    for (let last = ''; last !== text;) {
-      last = text;
-      text = text.replace(/([0-9])[Oo]/g, '$10').replace(/[Oo]([0-9])/g, '0$1').replace(/(: [0-9]*)[|Il]/, '$11');
-    }
-    readings.push(text);
-  }
-  return readings;
-};
+const statusReadings = (file, W) => [[600, 4], [500, 4], [400, 3], [300, 2]].map(
+  ([size, blur]) => helper('ocr', file, W - 255, 40, 250, 135, `size=${size}`, `blur=${blur}`));
 const number = (text, label) => Number(new RegExp(`${label}: ([0-9]+)`).exec(text)?.[1]);
 
 try {

@@ -5,5 +5,4 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/build_web.sh
 # Node's fetch cannot read a local file: the module then loads its .wasm from disk
-diff <(node --no-experimental-fetch build/web/extra/game_trace.js) tests/trace/expected_trace.txt | head -n 20
-exit "${PIPESTATUS[0]}"
+bash tests/trace/trace_test.sh node --no-experimental-fetch build/web/extra/game_trace.js

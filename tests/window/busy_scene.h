@@ -80,15 +80,3 @@ inline void StartGameWithoutSound()
     BuildSceneryModels();
     InitSceneLighting();
 }
-
-// Starts a frame and draws the 3D scene into it as the frame loop does; the caller adds the
-// interface or reads the picture back, then ends the frame
-inline void DrawSceneIntoNewFrame()
-{
-    UpdateCameraRig(0.0f);
-    BeginDrawing();
-    ClearBackground(BACKGROUND_COLOR);
-    BeginMode3D(cameraRig.camera);
-    DrawScene();
-    EndMode3D();
-}

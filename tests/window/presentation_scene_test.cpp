@@ -57,13 +57,17 @@ class SceneTest : public ::testing::Test {
         ASSERT_TRUE(IsWindowReady()) << "needs a display (DISPLAY=:N with Xvfb running)";
         ResetGame();
         InitCameraRig();
+        ResetLoopState(); // panels closed, as a new game shows them
+        monitorWidth = GetScreenWidth();
+        monitorHeight = GetScreenHeight();
         sceneInstancing = true;
     }
 
-    // Draw one frame of the 3D scene and read it back before it is presented
+    // Draw one frame of the 3D scene as the program does and read it back before it is presented
     static Image RenderScene()
     {
-        DrawSceneIntoNewFrame();
+        UpdateCameraRig(0.0f); // the rig hands the shader the eye, as in every frame of the game
+        DrawFrameScene();
         rlDrawRenderBatchActive();
         Image image = LoadImageFromScreen();
         EndDrawing();
@@ -113,16 +117,20 @@ bool Near(Color a, Color b, int tolerance)
            std::abs(a.b - b.b) <= tolerance;
 }
 
+// A face the light reaches at a slant, lit by the shader: every channel the same share of the
+// material's, above the ambient floor and clearly below full. An unlit model shows its material
+// as it is, a share of 1; so does, nearly, a face turned squarely to the light from above,
+// which is why the points checked lie on faces turned away from it.
 ::testing::AssertionResult LitLike(Color pixel, Color material)
 {
-    // Lit: each channel a steady share of the material's, between the ambient floor and full
-    for (float share :
-         {pixel.r / float(material.r), pixel.g / float(material.g), pixel.b / float(material.b)}) {
-        if (share < 0.6f || share > 1.08f)
-            return ::testing::AssertionFailure() << "pixel (" << int(pixel.r) << "," << int(pixel.g) << ","
-                                                 << int(pixel.b) << ") vs material (" << int(material.r)
-                                                 << "," << int(material.g) << "," << int(material.b) << ")";
-    }
+    const float shares[] = {pixel.r / float(material.r), pixel.g / float(material.g),
+                            pixel.b / float(material.b)};
+    const auto [lowest, highest] = std::minmax({shares[0], shares[1], shares[2]});
+    if (lowest < 0.6f || highest > 0.95f || highest - lowest > 0.06f)
+        return ::testing::AssertionFailure()
+               << "pixel (" << int(pixel.r) << "," << int(pixel.g) << "," << int(pixel.b) << ") vs material ("
+               << int(material.r) << "," << int(material.g) << "," << int(material.b) << "): shares "
+               << shares[0] << ", " << shares[1] << ", " << shares[2];
     if (HueDistance(pixel, material) > 8.0f)
         return ::testing::AssertionFailure() << "hue " << Hue(pixel) << " vs " << Hue(material);
     return ::testing::AssertionSuccess();
@@ -130,26 +138,40 @@ bool Near(Color a, Color b, int tolerance)
 
 TEST_F(SceneTest, EmptyCornerShowsTheClearColour)
 {
+    // The program's frame clears to the field's green, (124, 218, 166)
+    const Color clear = {124, 218, 166, 255};
     Image image = RenderScene();
-    EXPECT_TRUE(Near(GetImageColor(image, 3, 3), BACKGROUND_COLOR, 0));
-    EXPECT_TRUE(Near(GetImageColor(image, image.width - 4, 3), BACKGROUND_COLOR, 0));
+    EXPECT_TRUE(Near(GetImageColor(image, 3, 3), clear, 0));
+    EXPECT_TRUE(Near(GetImageColor(image, image.width - 4, 3), clear, 0));
     UnloadImage(image);
 }
 
 TEST_F(SceneTest, TowerAndStepsAreLitInTheirOwnColours)
 {
     Image image = RenderScene();
-    // Column side toward the camera, top step, middle step, field beyond the border
-    EXPECT_TRUE(LitLike(PixelAt(image, Vector3{0.0f, 7.0f, -2.0f}), TOWER_COLOR));
-    EXPECT_TRUE(LitLike(PixelAt(image, Vector3{4.0f, 4.0f, -4.5f}), TIER3_COLOR));
-    EXPECT_TRUE(LitLike(PixelAt(image, Vector3{-7.0f, 3.0f, 0.0f}), TIER2_COLOR));
-    EXPECT_TRUE(LitLike(PixelAt(image, Vector3{0.0f, 1.0f, 14.2f}), GROUND_COLOR));
-
     // Faces turned toward the light from above are brighter than faces turned away
     const Color top = PixelAt(image, Vector3{0.0f, 10.0f, 0.8f});
     const Color side = PixelAt(image, Vector3{0.0f, 7.0f, -2.0f});
     EXPECT_GT(top.r + top.g + top.b, side.r + side.g + side.b + 30);
     UnloadImage(image);
+
+    // The sides turned toward the player and away from the light, each seen from close by:
+    // the column, the three steps and the ground under the field
+    const struct {
+        const char *name;
+        Vector3 point;
+        Color material;
+    } faces[] = {{"column", {0.0f, 7.0f, -2.0f}, TOWER_COLOR},
+                 {"top step", {4.0f, 3.5f, -6.0f}, TIER3_COLOR},
+                 {"middle step", {4.0f, 2.5f, -8.5f}, TIER2_COLOR},
+                 {"lowest step", {4.0f, 1.5f, -10.5f}, TIER1_COLOR},
+                 {"ground", {4.0f, 0.0f, -15.0f}, GROUND_COLOR}};
+    for (const auto &face : faces) {
+        LookAt(face.point, 4.0f);
+        image = RenderScene();
+        EXPECT_TRUE(LitLike(PixelAt(image, face.point), face.material)) << face.name;
+        UnloadImage(image);
+    }
 }
 
 TEST_F(SceneTest, LightReachesTheShaderInSlotZero)
@@ -430,10 +452,8 @@ TEST_F(SceneTest, OrientedModelsTakeTheTintForOneDrawAndSurviveStraightDownHeadi
     const Vector3 shot = {5.0f, 8.0f, -5.0f};
     const Vector3 falling = {-5.0f, 8.0f, -5.0f};
     UpdateCameraRig(0.0f);
-    BeginDrawing();
-    ClearBackground(BACKGROUND_COLOR);
+    DrawFrameScene();
     BeginMode3D(cameraRig.camera);
-    DrawScene();
     DrawOrientedModel(sceneModels.singleShot, shot, Vector3{1, 1, 1}, Vector3{3, 3, 3},
                       Color{255, 0, 0, 255});
     // Straight down and zero headings have no look-at rotation: drawn unturned, not lost
@@ -464,15 +484,8 @@ TEST_F(SceneTest, RecordingWritesAGifOfWhatIsShown)
     std::filesystem::current_path(folder);
     ToggleScreenRecording();
     ASSERT_TRUE(IsScreenRecording());
-    for (int frame = 0; frame < 2 * RECORDING_FRAME_STEP + 1; frame++) {
-        BeginDrawing();
-        ClearBackground(BACKGROUND_COLOR);
-        BeginMode3D(cameraRig.camera);
-        DrawScene();
-        EndMode3D();
-        UpdateScreenRecording();
-        EndDrawing();
-    }
+    for (int frame = 0; frame < 2 * RECORDING_FRAME_STEP + 1; frame++)
+        DrawFrame(); // the program's frame, which hands each one to the recorder
     ToggleScreenRecording();
     EXPECT_FALSE(IsScreenRecording());
 

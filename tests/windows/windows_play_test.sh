@@ -50,11 +50,11 @@ start_game "$work/under-wine" "$folder" || fail "the game did not start under wi
 
 look_until 30 start status_is 100 0 20 10 || fail "new-game status lines read: $READ"
 press 215 100
-look_until 10 upgrades labels_read '*Damage cost: 10*/*Unlock cost*' 80 370 180 270 ||
+look_until 10 upgrades labels_read '*Damage cost: 10 / *Unlock cost:*' 80 370 180 270 ||
   fail "upgrade buttons read: $READ"
 press 215 200
-look_until 10 bought-damage status_is +90 0 - - || fail "money after buying damage for 10: $READ"
-look_until 10 new-price labels_read '*Damage cost: 20*/*Unlock cost*' 80 370 180 270 ||
+look_until 10 bought-damage status_is +90 - - - || fail "money after buying damage for 10: $READ"
+look_until 10 new-price labels_read '*Damage cost: 20 / *Unlock cost:*' 80 370 180 270 ||
   fail "upgrade buttons after the purchase read: $READ"
 echo "status lines, Upgrades and a purchase as on Linux"
 

@@ -10,5 +10,4 @@ bash scripts/build_windows.sh
 unset DISPLAY
 trap end_wine EXIT
 prepare_wine
-diff <("$WINE" build/windows/game_trace.exe | tr -d '\r') tests/trace/expected_trace.txt | head -n 20
-exit "${PIPESTATUS[0]}"
+bash tests/trace/trace_test.sh "$WINE" build/windows/game_trace.exe
