@@ -5,5 +5,5 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 bash scripts/build_web.sh korvendal frame_bench
-exec node --experimental-websocket --no-warnings web/measure.mjs "$(pwd)/build/web" \
+exec node --no-warnings web/measure.mjs "$(pwd)/build/web" \
   "$(pwd)/build/web/extra/browser-shot.png"

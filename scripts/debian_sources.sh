@@ -19,6 +19,20 @@ install_packages() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# need_version TOOL HAVE NEED: stops the set-up with a plain message when TOOL's version HAVE
+# is older than NEED (or could not be read)
+need_version() {
+  local tool=$1 have=$2 need=$3
+  if [ -z "$have" ]; then
+    echo "$SETUP_NAME: could not read the version of $tool; $need or newer is needed" >&2
+    exit 1
+  fi
+  if ! dpkg --compare-versions "$have" ge "$need"; then
+    echo "$SETUP_NAME: $tool $have is too old: $need or newer is needed" >&2
+    exit 1
+  fi
+}
+
 # The mirror the machine already uses, read from its own apt sources.
 system_mirror() {
   local uri

@@ -2,7 +2,7 @@
 // size, navigation to the first drawn frame, and frame times of a typical game and at capacity.
 // With a file name, also saves the frame benchmark's seeded picture at 1920 x 1080 to compare
 // with the desktop render benchmark's KORVENDAL_BENCH_SHOT.
-// Usage: node --experimental-websocket measure.mjs BUILD_DIR [SHOT.png]
+// Usage: node measure.mjs BUILD_DIR [SHOT.png]
 import { statSync } from 'node:fs';
 import { join } from 'node:path';
 import { Browser, serve, sleep } from './page_driver.mjs';

@@ -1,6 +1,6 @@
 // Plays the browser build in headless Chromium as a person would and judges by screenshots
 // (pixels and OCR, with the desktop tests' helpers) and by the page's log.
-// Usage: node --experimental-websocket browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY]
+// Usage: node browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY]
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';

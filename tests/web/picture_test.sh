@@ -17,7 +17,7 @@ bash scripts/build_web.sh frame_bench
 shot=build/picture-test-$$.png
 KORVENDAL_BENCH_SHOT=$shot "$render_bench" >/dev/null 2>&1
 mv "$shot" "$dir/desktop.png"
-node --experimental-websocket --no-warnings --input-type=module -e "
+node --no-warnings --input-type=module -e "
   import { Browser, serve, sleep } from '$(pwd)/web/page_driver.mjs';
   const server = await serve('$(pwd)/build/web');
   const browser = await Browser.launch(1920, 1080);
