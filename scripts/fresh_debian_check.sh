@@ -58,8 +58,11 @@ step "debootstrap: $(seconds "$t") s"
 # Only this machine's apt and npm settings and its CA bundle go in
 cp -a /etc/apt/apt.conf.d/. "$chroot_dir/etc/apt/apt.conf.d/"
 [ -f /etc/npmrc ] && cp /etc/npmrc "$chroot_dir/etc/npmrc"
-mkdir -p "$chroot_dir/etc/ssl/certs"
+mkdir -p "$chroot_dir/etc/ssl/certs" "$chroot_dir/usr/local/share/ca-certificates"
 cp -L /etc/ssl/certs/ca-certificates.crt "$chroot_dir/etc/ssl/certs/ca-certificates.crt"
+# The bundle may hold this machine's own authorities: where Debian keeps local ones too, so
+# they stay in the bundle when the set-up's packages bring ca-certificates, which rebuilds it
+cp -L /etc/ssl/certs/ca-certificates.crt "$chroot_dir/usr/local/share/ca-certificates/host-bundle.crt"
 
 git clone -q --branch "$branch" --single-branch "$repo" "$chroot_dir/root/korvendal"
 
