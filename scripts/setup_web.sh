@@ -13,6 +13,15 @@ prefix="$root/.deps-web"
 stamp="$prefix/.complete"
 
 RAYLIB_VERSION=6.0+ds-2
+# The event poll sleeps only where Asyncify is linked in: the page's frames are the browser's
+RAYLIB_PATCH="$root/web/raylib-poll-without-asyncify.patch"
+# The page reads WAV sounds and writes PNG screenshots: the decoders of the other sound,
+# picture and model formats stay out of the download (raylib's config.h takes these values)
+RAYLIB_FORMATS="-DSUPPORT_FILEFORMAT_OGG=0 -DSUPPORT_FILEFORMAT_MP3=0 -DSUPPORT_FILEFORMAT_QOA=0
+  -DSUPPORT_FILEFORMAT_XM=0 -DSUPPORT_FILEFORMAT_MOD=0 -DSUPPORT_FILEFORMAT_BMP=0 -DSUPPORT_FILEFORMAT_GIF=0
+  -DSUPPORT_FILEFORMAT_QOI=0 -DSUPPORT_FILEFORMAT_DDS=0 -DSUPPORT_FILEFORMAT_OBJ=0 -DSUPPORT_FILEFORMAT_MTL=0
+  -DSUPPORT_FILEFORMAT_IQM=0 -DSUPPORT_FILEFORMAT_GLTF=0 -DSUPPORT_FILEFORMAT_VOX=0 -DSUPPORT_FILEFORMAT_M3D=0"
+RAYLIB_FORMATS=$(echo $RAYLIB_FORMATS)
 WS_NPM_VERSION=8.18.3
 # The oldest versions the browser tools work with: Node.js with its own fetch, Chromium whose
 # headless mode draws WebGL 2 with SwiftShader, emscripten with WebGL 2 and ASYNCIFY
@@ -28,9 +37,10 @@ SETUP_NAME=setup-web
 build_raylib_web() {
   local src
   src=$(fetch_source raylib "$RAYLIB_VERSION")
+  patch -d "$src" -p1 --quiet --forward <"$RAYLIB_PATCH"
   emcmake cmake -S "$src" -B "$work/build-raylib" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DPLATFORM=WebRGFW -DOPENGL_VERSION="ES 3.0" \
-    -DBUILD_SHARED_LIBS=OFF -DBUILD_EXAMPLES=OFF >/dev/null
+    -DBUILD_SHARED_LIBS=OFF -DBUILD_EXAMPLES=OFF -DCMAKE_C_FLAGS="$RAYLIB_FORMATS" >/dev/null
   # raylib's own warnings are no business of ours: kept in a log, shown only on failure
   cmake --build "$work/build-raylib" -j2 >"$work/raylib-build.log" 2>&1 ||
     { tail -n 30 "$work/raylib-build.log" >&2; return 1; }
@@ -52,7 +62,7 @@ install_ws() {
   [ "$have" = "$WS_NPM_VERSION" ] && return 0
   echo "$SETUP_NAME: fetching ws $WS_NPM_VERSION from npm into $dir"
   tmp=$(mktemp -d)
-  (cd "$tmp" && npm pack --silent "ws@$WS_NPM_VERSION" >/dev/null) &&
+  (cd "$tmp" && npm pack --loglevel=error "ws@$WS_NPM_VERSION" >/dev/null) &&
     mkdir "$tmp/ws" && tar -xzf "$tmp/ws-$WS_NPM_VERSION.tgz" -C "$tmp/ws" --strip-components=1 ||
     { rm -rf "$tmp"; echo "$SETUP_NAME: ws $WS_NPM_VERSION could not be fetched from npm" >&2; exit 1; }
   mkdir -p "$prefix/node_modules"
@@ -66,5 +76,7 @@ install_packages
 # raygui's header and the desktop tools come from the desktop set-up
 bash "$root/scripts/setup.sh"
 check_versions
+# A prefix built from another version or patch is built again
+STAMP_ID="raylib $RAYLIB_VERSION, $(sha256sum "$RAYLIB_PATCH" | cut -c 1-16), $RAYLIB_FORMATS"
 build_once "raylib for the web" build_raylib_web="raylib's build for the web"
 install_ws

@@ -43,12 +43,13 @@ export function serve(dir, port = 0) {
 
 // A page of headless Chromium, software WebGL 2, with its own profile
 export class Browser {
-  static async launch(width = 1280, height = 720) {
+  // launch(WIDTH, HEIGHT, [more Chromium switches])
+  static async launch(width = 1280, height = 720, switches = []) {
     const profile = mkdtempSync(join(tmpdir(), 'korvendal-chromium-'));
     const proc = spawn('chromium', [
       '--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       '--remote-debugging-port=0', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
-      '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox', 'about:blank',
+      '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox', ...switches, 'about:blank',
     ], { stdio: ['ignore', 'ignore', 'pipe'] });
     proc.stderr.on('data', () => {});
     const browser = new Browser(proc, profile);

@@ -32,7 +32,10 @@ void ResetLoopState();    // exit flag and panel flags cleared before the first 
 float CapFrameTime(float frameTime); // a slow frame never advances the game by more than the cap
 void UpdateFrame(float dt);          // camera rig, the game's step and its cues
 void DrawFrame();                    // 3D scene, interface and its cues, recording, present
-void RunFrameLoop(); // frames until the window closes, Exit is pressed or a signal asks to end
+// Frames until the window closes, Exit is pressed or a signal asks to end. In a page the
+// browser runs the frames: it does not return, and the last frame ends the game itself.
+void RunFrameLoop();
+void EndGame(); // an open GIF gets its trailer and the window closes; a page says the game has ended
 
 #if defined(__EMSCRIPTEN__)
 void FollowPageSize();      // the canvas and the layout anchors follow the browser window
