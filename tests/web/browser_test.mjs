@@ -164,7 +164,10 @@ try {
         `audio contexts: ${await audioStates()}`);
   const match = tap.rate ? bestMatch(tap.samples, readWav(join(here, '..', '..', 'assets', 'sounds', 'click.wav'), tap.rate)) : 0;
   console.log(`     the click in the page's audio output: match ${match.toFixed(2)} in ${tap.samples.length} samples`);
-  check('the page\'s audio output carries the click', match >= 0.8, `best match ${match.toFixed(2)}`);
+  // The click matched 0.95 and 0.64 in runs on a busy machine (mixed with the tower's shots);
+  // silence matches 0, the other sounds at most 0.27 but for the purchase's chime (0.64), which
+  // this press does not make
+  check('the page\'s audio output carries the click', match >= 0.5, `best match ${match.toFixed(2)}`);
   f = await shot('upgrades');
   let label = helper('button_text', f, 80, 180, 270, 40);
   check('the Upgrades panel opens with damage at 10', /Damage cost: 10\b/.test(label), `button reads: ${label}`);
