@@ -16,7 +16,8 @@ bash scripts/build_web.sh frame_bench
 
 # raylib saves the screenshot under the working directory, which must be the project root
 shot=build/picture-test-$$.png
-KORVENDAL_BENCH_SHOT=$shot "$render_bench" >/dev/null 2>&1
+KORVENDAL_BENCH_SHOT=$shot "$render_bench" >"$dir/render_bench.log" 2>&1 ||
+  { tail -n 20 "$dir/render_bench.log"; echo "FAIL: the desktop render benchmark failed"; exit 1; }
 mv "$shot" "$dir/desktop.png"
 node --no-warnings --input-type=module -e "
   import { Browser, serve, sleep } from '$(pwd)/web/page_driver.mjs';
