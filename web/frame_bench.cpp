@@ -3,8 +3,8 @@
 //                           fixed status), drawn on and on for a screenshot to compare
 //   frame_bench.html#bench  frames of a typical game (60 enemies, 20 projectiles) and at
 //                           capacity, without a frame cap; prints the median frame time
-// The frames run in a loop of main's, each measured from one frame's start to the next with a
-// glFinish after it. Built twice: linked as the page is (frame_bench), and linked as the pages
+// The frames run in a loop of main's, each measured from one frame's start to the next, a
+// pixel read back at its end. Built twice: linked as the page is (frame_bench), and linked as the pages
 // were before (frame_bench_before), where raylib's event poll in EndDrawing gives the browser a
 // turn through Asyncify. The game's own frames are the browser's (emscripten_set_main_loop).
 #include "../tests/window/busy_scene.h"
@@ -40,7 +40,10 @@ void DrawOneFrame()
     DrawSceneIntoNewFrame();
     DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
     EndDrawing();
-    glFinish(); // hands the frame to the browser's GPU process and waits for it
+    // Reading a pixel back waits until the browser's GPU process has drawn the whole frame
+    // (a glFinish in Chromium does not wait for it)
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
     static bool started = false;
     if (!started) {
         started = true;

@@ -46,8 +46,8 @@ console.log(`navigation to first drawn frame, the game: ${median(game)} ms (${ga
 console.log(`navigation to first drawn frame, bare raylib page: ${median(bare)} ms (${bare.join(', ')})`);
 console.log(`navigation to first drawn frame, game / bare: ${ratio.toFixed(2)} (medians of ${ROUNDS}, loaded in turn)`);
 
-// Frame times, before and after, in turn at each size
-for (const [width, height] of [[1280, 720], [1920, 1080]]) {
+// Frame times, before and after, in turn (each frame waits for the software renderer: slow)
+for (const [width, height] of [[1280, 720]]) {
   for (const [name, label] of [['frame_bench_before', 'before'], ['frame_bench', 'now']]) {
     const browser = await Browser.launch(width, height);
     await browser.navigate(`${server.url}extra/${name}.html#bench`);
