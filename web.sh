@@ -16,5 +16,5 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 shot="$root/build/web/screenshot.png"
-node --experimental-websocket --no-warnings web/page_driver.mjs shot "$root/build/web" "$shot" 5
+node --no-warnings web/page_driver.mjs shot "$root/build/web" "$shot" 5
 echo "screenshot: $shot"

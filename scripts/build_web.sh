@@ -7,6 +7,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/setup_web.sh
+# emscripten's JS optimizer needs Debian's acorn, which only Debian's own Node finds by itself
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 if [ ! -f build/web/CMakeCache.txt ]; then
   emcmake cmake -S web -B build/web -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi

@@ -19,6 +19,20 @@ install_packages() {
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
+# need_version TOOL HAVE NEED: stops the set-up with a plain message when TOOL's version HAVE
+# is older than NEED (or could not be read)
+need_version() {
+  local tool=$1 have=$2 need=$3
+  if [ -z "$have" ]; then
+    echo "$SETUP_NAME: could not read the version of $tool; $need or newer is needed" >&2
+    exit 1
+  fi
+  if ! dpkg --compare-versions "$have" ge "$need"; then
+    echo "$SETUP_NAME: $tool $have is too old: $need or newer is needed" >&2
+    exit 1
+  fi
+}
+
 # The mirror the machine already uses, read from its own apt sources.
 system_mirror() {
   local uri
@@ -71,13 +85,15 @@ fetch_source() { # package pinned-version
   find "$work/src-$pkg" -mindepth 1 -maxdepth 1 -type d | head -n 1
 }
 
-# build_once WHAT STEP=NAME...: unless the prefix is complete, opens the private source list
+# build_once WHAT STEP=NAME...: unless the prefix is complete (and built from STAMP_ID), opens the private source list
 # and runs each STEP (a function), stopping with "NAME failed" at the first that fails; then
 # marks the prefix complete. A second run returns at once.
 build_once() {
   local what=$1 step
   shift
-  [ -f "$stamp" ] && return 0
+  # The stamp holds STAMP_ID, which names what the prefix was built from, where the caller sets it
+  [ -f "$stamp" ] && [ "$(cat "$stamp")" = "${STAMP_ID:-}" ] && return 0
+  rm -f "$stamp"
   echo "$SETUP_NAME: building $what into $prefix"
   open_private_sources
   for step in "$@"; do
@@ -89,6 +105,6 @@ build_once() {
     set -e
     [ "$status" -eq 0 ] || { echo "$SETUP_NAME: ${step#*=} failed" >&2; exit 1; }
   done
-  touch "$stamp"
+  echo "${STAMP_ID:-}" >"$stamp"
   echo "$SETUP_NAME: $what ready in $prefix"
 }

@@ -44,7 +44,7 @@ build_raylib() {
 }
 
 fetch_raygui() {
-  (cd "$work" && npm pack --silent "$RAYGUI_NPM" >/dev/null)
+  (cd "$work" && npm pack --loglevel=error "$RAYGUI_NPM" >/dev/null)
   tar -xzf "$work"/raylib-0.12.0.tgz -C "$work" package/src/extras/raygui.h
   install -D -m 644 "$work/package/src/extras/raygui.h" "$prefix/include/raygui.h"
 }

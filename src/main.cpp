@@ -1,15 +1,12 @@
 /**********************************************************************************************
  *  Korvendal - a tower stands on a stepped base; enemies walk its rings and climb it
  *
- *  main runs the start-up steps in order, then the frame loop, then closes the window.
+ *  main runs the start-up steps in order, then the frame loop, then ends the game.
  **********************************************************************************************/
 #include "interface/interface.h"
 #include "presentation/camera_rig.h"
 #include "presentation/scene_models.h"
 #include "presentation/scene_render.h"
-#if !defined(__EMSCRIPTEN__)
-#include "presentation/screen_recorder.h"
-#endif
 #include "program/exit_signals.h"
 #include "program/program.h"
 #include "raylib.h"
@@ -36,14 +33,7 @@ int main()
     SetTargetFPS(TARGET_FPS);
     ResetLoopState();
 
-    RunFrameLoop();
-
-#if !defined(__EMSCRIPTEN__)
-    StopScreenRecording(); // an open GIF gets its trailer
-#endif
-    CloseWindow();
-#if defined(__EMSCRIPTEN__)
-    ShowGameEndedOnPage();
-#endif
+    RunFrameLoop(); // in a page, the browser's frames end the game themselves
+    EndGame();
     return 0;
 }

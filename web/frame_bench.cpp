@@ -3,8 +3,10 @@
 //                           fixed status), drawn on and on for a screenshot to compare
 //   frame_bench.html#bench  frames of a typical game (60 enemies, 20 projectiles) and at
 //                           capacity, without a frame cap; prints the median frame time
-// Each frame is measured from one frame's start to the next, the browser's own presenting
-// and the GPU process's drawing included.
+// The frames run in a loop of main's, each measured from one frame's start to the next, a
+// pixel read back at its end. Built twice: linked as the page is (frame_bench), and linked as the pages
+// were before (frame_bench_before), where raylib's event poll in EndDrawing gives the browser a
+// turn through Asyncify. The game's own frames are the browser's (emscripten_set_main_loop).
 #include "../tests/window/busy_scene.h"
 #include "core/game_state.h"
 #include "interface/interface.h"
@@ -18,6 +20,7 @@
 #include <cstdio>
 #include <cstring>
 #include <emscripten.h>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -25,27 +28,67 @@ namespace {
 constexpr int FRAMES = 150;
 constexpr int WARM_UP_FRAMES = 15;
 
+struct BenchScene {
+    const char *what;
+    int enemies;
+    int projectiles;
+};
+const BenchScene SCENES[] = {{"typical", 60, 20}, {"capacity", MAX_ENEMIES, MAX_PROJECTILES}};
+
 void DrawOneFrame()
 {
     DrawSceneIntoNewFrame();
     DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
-    EndDrawing(); // yields to the browser, which presents the frame
-    glFinish();   // and waits until the browser's GPU process has drawn it all
+    EndDrawing();
+    // Reading a pixel back waits until the browser's GPU process has drawn the whole frame
+    // (a glFinish in Chromium does not wait for it)
+    unsigned char pixel[4];
+    glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    static bool started = false;
+    if (!started) {
+        started = true;
+        EM_ASM({
+            if (typeof window.korvendalStarted == 'function') window.korvendalStarted();
+        });
+    }
 }
 
-double MedianFrameMs(int enemies, int projectiles)
+bool benchDone = false;
+
+// #bench: the frames of each scene in turn, as fast as the browser runs them
+void BenchFrame()
 {
-    FillBusyScene(enemies, projectiles);
-    std::vector<double> ms;
-    double last = emscripten_get_now();
-    for (int frame = 0; frame < WARM_UP_FRAMES + FRAMES; frame++) {
-        DrawOneFrame();
-        const double now = emscripten_get_now();
-        if (frame >= WARM_UP_FRAMES) ms.push_back(now - last);
-        last = now;
+    static size_t scene = 0;
+    static int frame = 0;
+    static double last = 0.0;
+    static std::vector<double> ms;
+    if (frame == 0) {
+        FillBusyScene(SCENES[scene].enemies, SCENES[scene].projectiles);
+        last = emscripten_get_now();
     }
+    DrawOneFrame();
+    const double now = emscripten_get_now();
+    if (frame >= WARM_UP_FRAMES) ms.push_back(now - last);
+    last = now;
+    if (++frame < WARM_UP_FRAMES + FRAMES) return;
+
     std::sort(ms.begin(), ms.end());
-    return ms[ms.size() / 2];
+    std::printf("KORVENDAL BENCH: %d x %d, %s (%d enemies, %d projectiles): %.1f ms per frame\n",
+                monitorWidth, monitorHeight, SCENES[scene].what, SCENES[scene].enemies,
+                SCENES[scene].projectiles, ms[ms.size() / 2]);
+    ms.clear();
+    frame = 0;
+    if (++scene < std::size(SCENES)) return;
+    std::printf("KORVENDAL BENCH: done\n");
+    benchDone = true;
+}
+
+// #shot: the seeded picture, drawn on and on for a screenshot
+void ShotFrame()
+{
+    static int frame = 0;
+    DrawOneFrame();
+    if (++frame == 10) std::printf("KORVENDAL BENCH: shot ready\n");
 }
 
 } // namespace
@@ -62,18 +105,10 @@ int main()
 
     if (std::strcmp(mode, "#shot") == 0) {
         FillPictureScene();
-        for (int frame = 0;; frame++) {
-            DrawOneFrame();
-            if (frame == 10) std::printf("KORVENDAL BENCH: shot ready\n");
-        }
+        emscripten_set_main_loop(ShotFrame, 0, true);
     }
-
-    std::printf("KORVENDAL BENCH: %d x %d, typical (60 enemies, 20 projectiles): %.1f ms per frame\n",
-                monitorWidth, monitorHeight, MedianFrameMs(60, 20));
-    std::printf("KORVENDAL BENCH: %d x %d, capacity (%d enemies, %d projectiles): %.1f ms per frame\n",
-                monitorWidth, monitorHeight, MAX_ENEMIES, MAX_PROJECTILES,
-                MedianFrameMs(MAX_ENEMIES, MAX_PROJECTILES));
-    std::printf("KORVENDAL BENCH: done\n");
+    while (!benchDone)
+        BenchFrame();
     CloseWindow();
     return 0;
 }

@@ -1,11 +1,19 @@
 // Serves the built page on 127.0.0.1 and drives it in headless Chromium through the DevTools
 // protocol: navigation, screenshots, mouse and keys, and the page's log and uncaught errors.
-// Needs Node 20 with --experimental-websocket. Used by web.sh and the browser test.
+// Runs on Debian 12's Node 18: the WebSocket client is the ws package that scripts/setup_web.sh
+// puts into .deps-web/node_modules. Used by web.sh, the browser tests and the benchmark.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+
+const wsModule = new URL('../.deps-web/node_modules/ws/wrapper.mjs', import.meta.url);
+if (!existsSync(wsModule)) {
+  console.error(`page driver: ${wsModule.pathname} is missing: run scripts/setup_web.sh`);
+  process.exit(1);
+}
+const { default: WebSocket } = await import(wsModule.href);
 
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
@@ -35,12 +43,13 @@ export function serve(dir, port = 0) {
 
 // A page of headless Chromium, software WebGL 2, with its own profile
 export class Browser {
-  static async launch(width = 1280, height = 720) {
+  // launch(WIDTH, HEIGHT, [more Chromium switches])
+  static async launch(width = 1280, height = 720, switches = []) {
     const profile = mkdtempSync(join(tmpdir(), 'korvendal-chromium-'));
     const proc = spawn('chromium', [
       '--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       '--remote-debugging-port=0', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
-      '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox', 'about:blank',
+      '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox', ...switches, 'about:blank',
     ], { stdio: ['ignore', 'ignore', 'pipe'] });
     proc.stderr.on('data', () => {});
     const browser = new Browser(proc, profile);

@@ -84,14 +84,17 @@ void FinishPageFrame()
         });
         // clang-format on
     }
-    // The count of frames drawn, for whoever watches the page; the first one is logged
+    // The count of frames drawn, for whoever watches the page; the first one is logged and
+    // takes the page's loading bar away
     static int framesDrawn = 0;
     framesDrawn++;
     EM_ASM(
         {
             Module.framesDrawn = $0;
-            if ($0 == 1)
+            if ($0 == 1) {
                 console.log('KORVENDAL: first frame drawn at ' + performance.now().toFixed(0) + ' ms');
+                if (typeof window.korvendalStarted == 'function') window.korvendalStarted();
+            }
         },
         framesDrawn);
 }
@@ -213,18 +216,48 @@ void FinishFrame()
     EndDrawing();
 }
 
+#if defined(__EMSCRIPTEN__)
+// One frame as the browser calls it. main has returned long before the last one, so the game
+// ends here.
+static void PageFrame()
+{
+    FollowPageSize();
+    UpdateFrame(CapFrameTime(GetFrameTime()));
+    DrawFrame();
+    FinishPageFrame();
+    if (exitRequested || WindowShouldClose() || ExitSignalReceived()) {
+        emscripten_cancel_main_loop();
+        EndGame();
+    }
+}
+#endif
+
 void RunFrameLoop()
 {
     if (WindowShouldClose()) return;
-    while (!exitRequested) {
 #if defined(__EMSCRIPTEN__)
-        FollowPageSize();
-#endif
+    // The browser calls the frames at the frame rate, as timers: no wait of raylib's between
+    // frames, and the frame time still runs from one frame's start to the next. (Frames tied
+    // to the display's refresh wait for the page to be presented, which a software renderer
+    // does at a third of the rate.)
+    SetTargetFPS(0);
+    emscripten_set_main_loop(PageFrame, TARGET_FPS, true); // does not return
+#else
+    while (!exitRequested) {
         UpdateFrame(CapFrameTime(GetFrameTime()));
         DrawFrame();
-#if defined(__EMSCRIPTEN__)
-        FinishPageFrame();
-#endif
         if (WindowShouldClose() || ExitSignalReceived()) break;
     }
+#endif
+}
+
+void EndGame()
+{
+#if defined(__EMSCRIPTEN__)
+    CloseWindow();
+    ShowGameEndedOnPage();
+#else
+    StopScreenRecording(); // an open GIF gets its trailer
+    CloseWindow();
+#endif
 }

@@ -41,7 +41,10 @@ void UpdateFrame(float dt);          // camera rig, the game's step and its cues
 void DrawFrame();                    // DrawFrameScene, then FinishFrame
 void DrawFrameScene();               // begins the frame: cleared to the background, the 3D scene drawn
 void FinishFrame();                  // the interface and its cues over the scene, the recording, present
-void RunFrameLoop(); // frames until the window closes, Exit is pressed or a signal asks to end
+// Frames until the window closes, Exit is pressed or a signal asks to end. In a page the
+// browser runs the frames: it does not return, and the last frame ends the game itself.
+void RunFrameLoop();
+void EndGame(); // an open GIF gets its trailer and the window closes; a page says the game has ended
 
 #if !defined(__EMSCRIPTEN__)
 void SetGameWindowIcon(); // the game's icon from the assets, after the window opens

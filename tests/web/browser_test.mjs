@@ -1,8 +1,8 @@
 // Plays the browser build in headless Chromium as a person would and judges by screenshots
 // (pixels and OCR, with the desktop tests' helpers) and by the page's log.
-// Usage: node --experimental-websocket browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY]
+// Usage: node browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY]
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -25,6 +25,48 @@ const changedPixels = (a, b) => {
   } catch (e) { return Number(String(e.stderr).split(' ')[0]); } // compare exits 1 on a difference
 };
 
+// Share of the pixels that differ by more than FUZZ, the bottom 40 pixels (the page's line of
+// keys and its fullscreen button) left out
+const differingShare = (a, b, fuzz) => {
+  const [w, h] = execFileSync('identify', ['-format', '%w %h', a], { encoding: 'utf8' }).split(' ').map(Number);
+  const crop = (f) => { const out = `${f}-field.png`; execFileSync('convert', [f, '-crop', `${w}x${h - 40}+0+0`, '+repage', out]); return out; };
+  let count;
+  try {
+    count = Number(execFileSync('compare', ['-metric', 'AE', '-fuzz', fuzz, crop(a), crop(b), 'null:'],
+                                { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }));
+  } catch (e) { count = Number(String(e.stderr).split(' ')[0]); }
+  return count / (w * (h - 40));
+};
+
+// A WAV file's first channel as numbers from -1 to 1, at RATE samples a second
+const readWav = (file, rate) => {
+  const b = readFileSync(file);
+  let format = null, data = null;
+  for (let at = 12; at + 8 <= b.length; at += 8 + b.readUInt32LE(at + 4) + (b.readUInt32LE(at + 4) & 1)) {
+    const id = b.toString('ascii', at, at + 4);
+    if (id === 'fmt ') format = { channels: b.readUInt16LE(at + 10), rate: b.readUInt32LE(at + 12) };
+    if (id === 'data') data = b.subarray(at + 8, at + 8 + b.readUInt32LE(at + 4));
+  }
+  const n = Math.floor(data.length / 2 / format.channels);
+  const x = Array.from({ length: n }, (_, i) => data.readInt16LE(i * 2 * format.channels) / 32768);
+  return Array.from({ length: Math.floor(n * rate / format.rate) }, (_, i) => {
+    const t = i * format.rate / rate, k = Math.floor(t), f = t - k;
+    return (x[k] ?? 0) * (1 - f) + (x[k + 1] ?? 0) * f;
+  });
+};
+// How closely the best-matching stretch of SIGNAL follows TEMPLATE: normalised
+// cross-correlation, 1 for the very sound at any loudness
+const bestMatch = (signal, template) => {
+  const tt = template.reduce((a, v) => a + v * v, 0);
+  let best = 0;
+  for (let at = 0; at + template.length <= signal.length; at++) {
+    let st = 0, ss = 0;
+    for (let i = 0; i < template.length; i++) { const v = signal[at + i]; st += v * template[i]; ss += v * v; }
+    if (ss > 1e-9) best = Math.max(best, st / Math.sqrt(ss * tt));
+  }
+  return best;
+};
+
 let failures = 0, passes = 0;
 const check = (what, ok, detail = '') => {
   if (ok) passes++; else failures++;
@@ -37,7 +79,30 @@ const browser = await Browser.launch(1200, 700);
 await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: `
   window.audioContexts = [];
   const Base = window.AudioContext;
-  window.AudioContext = class extends Base { constructor(...a) { super(...a); audioContexts.push(this); } };` });
+  window.AudioContext = class extends Base { constructor(...a) { super(...a); audioContexts.push(this); } };
+  // A tap on the page's audio output: whatever reaches a context's speakers also reaches a
+  // recorder, which keeps the first channel while audioTap.recording is set
+  window.audioTap = { recording: false, rate: 0, samples: [] };
+  const connect = AudioNode.prototype.connect;
+  AudioNode.prototype.connect = function(target, ...rest) {
+    if (target instanceof AudioDestinationNode) {
+      const context = target.context;
+      if (!context.korvendalTap) {
+        context.korvendalTap = context.createScriptProcessor(4096, 1, 1);
+        context.korvendalTap.onaudioprocess = (e) => {
+          if (!audioTap.recording) return;
+          audioTap.rate = context.sampleRate;
+          for (const v of e.inputBuffer.getChannelData(0)) audioTap.samples.push(v);
+        };
+        connect.call(context.korvendalTap, target);
+      }
+      connect.call(this, context.korvendalTap);
+    }
+    return connect.call(this, target, ...rest);
+  };
+  // The keys as they leave the page: taken from the browser or not
+  window.keysSeen = [];
+  addEventListener('load', () => addEventListener('keydown', (e) => keysSeen.push(e.code + ':' + e.defaultPrevented)));` });
 let step = 0;
 const shot = async (name) => browser.screenshot(join(shots, `${String(++step).padStart(2, '0')}-${name}.png`));
 // The audio backend opens and closes a probing context or two: the one left open counts
@@ -54,6 +119,13 @@ try {
   check('the game draws its first frame', first !== null, 'no frame within 60 s');
   if (first === null) throw new Error('the page did not start');
   await sleep(1500);
+  check('the loading bar is gone', await browser.evaluate('getComputedStyle(document.getElementById("loading")).display') === 'none');
+  // raylib says so when a file is missing or cannot be read (the page's data packed without it)
+  const fileWarnings = browser.log.filter((l) => /WARNING: .*(FILEIO|Failed to (open|load|read)|file)/i.test(l.text));
+  check('no raylib warning about a missing or unreadable file', fileWarnings.length === 0,
+        fileWarnings.map((l) => l.text).join('\n'));
+  const decoded = browser.log.filter((l) => /WAVE: Data loaded successfully/.test(l.text)).length;
+  check('the nine sounds are decoded', decoded === 9, `${decoded} decoded`);
   const W = await browser.evaluate('window.innerWidth'), H = await browser.evaluate('window.innerHeight');
   check('the canvas fills the window',
         (await browser.evaluate('[canvas.width, canvas.height].join("x")')) === `${W}x${H}`);
@@ -67,10 +139,19 @@ try {
   check('the page starts silent', /^(suspended,?)+$/.test(await audioStates()),
         `audio contexts: ${await audioStates()}`);
 
-  // Upgrades panel, then a damage purchase for 10
+  // Upgrades panel, then a damage purchase for 10. The press's click must reach the speakers.
+  await browser.evaluate('audioTap.recording = true');
   await browser.press(215, 100);
+  await sleep(700);
+  const tap = await browser.evaluate('audioTap.recording = false, ({ rate: audioTap.rate, samples: audioTap.samples })');
   check('sound starts with the first press', /^(running,?)+$/.test(await audioStates()),
         `audio contexts: ${await audioStates()}`);
+  const match = tap.rate ? bestMatch(tap.samples, readWav(join(here, '..', '..', 'assets', 'sounds', 'click.wav'), tap.rate)) : 0;
+  console.log(`     the click in the page's audio output: match ${match.toFixed(2)} in ${tap.samples.length} samples`);
+  // The click matched 0.95 and 0.64 in runs on a busy machine (mixed with the tower's shots);
+  // silence matches 0, the other sounds at most 0.27 but for the purchase's chime (0.64), which
+  // this press does not make
+  check('the page\'s audio output carries the click', match >= 0.5, `best match ${match.toFixed(2)}`);
   f = await shot('upgrades');
   let label = helper('button_text', f, 80, 180, 270, 40);
   check('the Upgrades panel opens with damage at 10', /Damage cost: 10\b/.test(label), `button reads: ${label}`);
@@ -93,20 +174,41 @@ try {
   check('the status lines stay in the top right corner', readings.some((t) => /Money: [0-9]+/.test(t)),
         `read: ${readings.join(' | ')}`);
 
-  // Holding W moves the view: far more changes than the enemies' own movement makes
+  // Holding W moves the view: far more changes than the enemies' own movement makes. First the
+  // page takes the keyboard away from the canvas; the press gives it back.
+  await browser.evaluate('canvas.blur()');
   await browser.press(215, 100); // the panel closes, the field shows
+  check('a click gives the canvas the keyboard', await browser.evaluate('document.activeElement === canvas'));
   const still1 = await shot('still-1');
+  // The field as a page opened at this size draws it: in the middle, and not stretched
+  const fresh = await Browser.launch(1000, 640);
+  try {
+    await fresh.navigate(server.url);
+    if (!await fresh.waitForLog(/KORVENDAL: first frame drawn/, 60)) throw new Error('the page at 1000 x 640 drew no frame');
+    await sleep(1500);
+    const reference = await fresh.screenshot(join(shots, `${String(++step).padStart(2, '0')}-opened-at-1000x640.png`));
+    const share = differingShare(still1, reference, '10%');
+    check('after the resize the field is drawn as a page opened at that size draws it', share < 0.03,
+          `${(share * 100).toFixed(1)} % of the pixels differ`);
+  } finally {
+    await fresh.close();
+  }
   await sleep(600);
   const still2 = await shot('still-2');
   await browser.holdKey('w', 0.6);
   const moved = await shot('moved');
   const idle = changedPixels(still1, still2), panned = changedPixels(still2, moved);
   check('holding W moves the view', panned > 4 * idle + 2000, `changed pixels ${panned} (idle ${idle})`);
+  check('W is kept from the browser', (await browser.evaluate('keysSeen')).includes('KeyW:true'),
+        `keys seen: ${await browser.evaluate('keysSeen.join(" ")')}`);
 
   // F12: the picture reaches the browser's downloads as screenshot000.png, whole
   const downloads = mkdtempSync(join(tmpdir(), 'korvendal-downloads-'));
   await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await browser.holdKey('F12', 0.3);
+  const seen = await shot('f12');
+  check('F12 is kept from the browser', (await browser.evaluate('keysSeen')).includes('F12:true'),
+        `keys seen: ${await browser.evaluate('keysSeen.join(" ")')}`);
   const picture = join(downloads, 'screenshot000.png');
   for (let i = 0; i < 100 && !existsSync(picture); i++) await sleep(100);
   let size = 'no file';
@@ -114,6 +216,19 @@ try {
     size = execFileSync('identify', ['-format', '%wx%h', picture], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
   } catch (e) { size = existsSync(picture) ? `unreadable: ${String(e.stderr).trim()}` : size; }
   check('F12 downloads the picture as screenshot000.png', size === '1000x640', `${picture}: ${size}`);
+  if (size === '1000x640') {
+    // The enemies walk on between the two pictures: a little
+    const share = differingShare(picture, seen, '10%');
+    check('the downloaded picture is the canvas\'s', share < 0.02, `${(share * 100).toFixed(1)} % of the pixels differ`);
+  }
+
+  // The fullscreen button: the browser's fullscreen, as the desktop game fills the monitor
+  const [fx, fy] = await browser.evaluate(
+    '(() => { const r = document.getElementById("fullscreen").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()');
+  await browser.press(fx, fy);
+  check('the fullscreen button makes the page fill the screen',
+        await browser.evaluate('document.fullscreenElement === document.documentElement'));
+  await browser.evaluate('document.exitFullscreen().then(() => 1, () => 0)');
 
   // Play on to the full time, then nothing may have gone wrong
   await sleep(Math.max(0, Number(playSeconds) * 1000 - (Date.now() - first.time)));
@@ -130,6 +245,18 @@ try {
   check('the browser test ran to its end', false, error.message);
 } finally {
   await browser.close();
+}
+
+// Without WebGL the page says what it needs
+const withoutWebgl = await Browser.launch(1000, 640, ['--disable-webgl']);
+try {
+  await withoutWebgl.navigate(server.url);
+  const said = await withoutWebgl.waitForLog(/KORVENDAL: page says:/, 30);
+  check('without WebGL the page says it needs WebGL 2', /needs WebGL 2/.test(said?.text ?? '') &&
+        await withoutWebgl.evaluate('getComputedStyle(document.getElementById("failed")).display') === 'flex',
+        said ? said.text : 'no message within 30 s');
+} finally {
+  await withoutWebgl.close();
   server.close();
 }
 console.log(`${passes} passed, ${failures} failed`);

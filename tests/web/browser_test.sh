@@ -5,4 +5,4 @@
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/build_web.sh
-exec node --experimental-websocket --no-warnings tests/web/browser_test.mjs "$(pwd)/build/web" "${1:-60}"
+exec node --no-warnings tests/web/browser_test.mjs "$(pwd)/build/web" "${1:-60}"
