@@ -37,9 +37,8 @@ const BenchScene SCENES[] = {{"typical", 60, 20}, {"capacity", MAX_ENEMIES, MAX_
 
 void DrawOneFrame()
 {
-    DrawSceneIntoNewFrame();
-    DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight});
-    EndDrawing();
+    UpdateCameraRig(0.0f); // as the game draws it: the camera rig hands the shader the eye
+    DrawFrame();           // the program's own frame
     // Reading a pixel back waits until the browser's GPU process has drawn the whole frame
     // (a glFinish in Chromium does not wait for it)
     unsigned char pixel[4];
