@@ -21,8 +21,8 @@ int main()
     }
 #if !defined(__EMSCRIPTEN__)
     SetGameWindowIcon();
+    InitAudioDevice(); // a page opens its audio after its first frame (StartPageSound)
 #endif
-    InitAudioDevice();
     InitGame();
     PrepareSceneRendering(); // instance buffer and memory settings for drawing crowds
     LoadInterfaceStyle(AssetRoot());

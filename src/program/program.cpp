@@ -99,6 +99,14 @@ void FinishPageFrame()
         framesDrawn);
 }
 
+// A page cannot sound before the player's first click or key, so opening the audio device and
+// decoding the sounds wait until the first frame is on screen: the page shows the game sooner
+void StartPageSound()
+{
+    InitAudioDevice();
+    LoadSoundBank(AssetRoot());
+}
+
 void ShowGameEndedOnPage()
 {
     EM_ASM({
@@ -163,7 +171,9 @@ void FindAssets()
 void InitGame()
 {
     ResetGame();
+#if !defined(__EMSCRIPTEN__)
     LoadSoundBank(AssetRoot());
+#endif
     FillRouteTables();
     BuildActorModels();
 }
@@ -221,6 +231,9 @@ void FinishFrame()
 // ends here.
 static void PageFrame()
 {
+    // Sound starts with the second frame, once the browser has shown the first
+    static int framesCalled = 0;
+    if (++framesCalled == 2) StartPageSound();
     FollowPageSize();
     UpdateFrame(CapFrameTime(GetFrameTime()));
     DrawFrame();

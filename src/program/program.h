@@ -52,6 +52,7 @@ void SetGameWindowIcon(); // the game's icon from the assets, after the window o
 
 #if defined(__EMSCRIPTEN__)
 void FollowPageSize();      // the canvas and the layout anchors follow the browser window
+void StartPageSound();      // the audio device and the sounds, after the first frame is shown
 void FinishPageFrame();     // F12's screenshot to the browser's downloads; the frame count
 void ShowGameEndedOnPage(); // the page says the game has ended and offers another
 #endif

@@ -257,6 +257,21 @@ try {
         said ? said.text : 'no message within 30 s');
 } finally {
   await withoutWebgl.close();
+}
+
+// A module that cannot be fetched: the page says the game could not start
+const withoutModule = await Browser.launch(1000, 640);
+try {
+  await withoutModule.send('Network.enable');
+  await withoutModule.send('Network.setBlockedURLs', { urls: ['*korvendal.wasm'] });
+  await withoutModule.navigate(server.url);
+  const said = await withoutModule.waitForLog(/KORVENDAL: page says:/, 30);
+  check('without its module the page says the game could not start',
+        /could not start: its module did not load/.test(said?.text ?? '') &&
+        await withoutModule.evaluate('getComputedStyle(document.getElementById("failed")).display') === 'flex',
+        said ? said.text : 'no message within 30 s');
+} finally {
+  await withoutModule.close();
   server.close();
 }
 console.log(`${passes} passed, ${failures} failed`);
