@@ -5,7 +5,7 @@
 #   korvendal_VERSION_amd64.deb            the same program in Debian's layout for games
 #   korvendal-VERSION-windows-x86_64.zip   the Windows program (scripts/build_windows.sh)
 #   korvendal-VERSION-web.zip              the page, index.html at its root (scripts/build_web.sh)
-#   SHA256SUMS                             of every artifact in dist/
+#   SHA256SUMS                             of the artifacts this run made
 # Arguments pick some of linux, windows, web (all three by default); "linux" makes both the
 # tarball and the .deb. As root on a fresh Debian 12 machine it sets everything up first.
 set -euo pipefail
@@ -26,13 +26,19 @@ date_iso=$(date -u -d "@$SOURCE_DATE_EPOCH" +%F)
 maintainer=${KORVENDAL_MAINTAINER:-Korvendal developers <korvendal@users.noreply.github.com>}
 dist=$root/dist
 mkdir -p "$dist"
+# This version's artifacts of an earlier run go: SHA256SUMS vouches only for what this run built
+rm -f "$dist"/korvendal[-_]"$version"[-_]* "$dist/SHA256SUMS"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
+
+# sed_text TEXT: TEXT to put into a sed replacement as it is
+sed_text() { printf '%s' "$1" | sed -e 's/[\/&]/\\&/g'; }
 
 # fill TEMPLATE OUTPUT: the template with its @NAME@ fields filled in
 fill() {
   sed -e "s/@VERSION@/$version/g" -e "s/@DATE@/$date_iso/g" -e "s/@GLIBC@/${glibc_floor:-}/g" \
-    -e "s/@RFC2822@/$(date -u -R -d "@$SOURCE_DATE_EPOCH")/g" "$1" >"$2"
+    -e "s/@RFC2822@/$(date -u -R -d "@$SOURCE_DATE_EPOCH")/g" -e "s/@MAINTAINER@/$(sed_text "$maintainer")/g" \
+    "$1" >"$2"
 }
 
 # The highest glibc symbol version the program needs
@@ -149,10 +155,11 @@ build_windows() {
 
 build_web() {
   bash scripts/build_web.sh
-  local page=build/web
-  rm -f "$dist/korvendal-$version-web.zip"
-  (cd "$page" && touch -d "@$SOURCE_DATE_EPOCH" index.html korvendal.js korvendal.wasm korvendal.data &&
-    zip -qX9 "$dist/korvendal-$version-web.zip" index.html korvendal.js korvendal.wasm korvendal.data)
+  local page=$stage/web files=(index.html korvendal.js korvendal.wasm korvendal.data)
+  # Dated in a copy: the build's own files keep their times
+  mkdir -p "$page"
+  (cd build/web && cp -- "${files[@]}" "$page/")
+  (cd "$page" && touch -d "@$SOURCE_DATE_EPOCH" "${files[@]}" && zip -qX9 "$dist/korvendal-$version-web.zip" "${files[@]}")
 }
 
 for kind in "${kinds[@]}"; do

@@ -10,11 +10,15 @@ bash scripts/build_web.sh
 
 if [ -n "${DISPLAY:-}" ]; then
   echo "the game: http://127.0.0.1:${KORVENDAL_PORT:-8080}/ (Ctrl+C stops the server)"
+  # The paths and the port go in as arguments, never into the script's text
   exec node --input-type=module -e "
-    import { serve } from '$root/web/page_driver.mjs';
-    await serve('$root/build/web', ${KORVENDAL_PORT:-8080});"
+    const { pathToFileURL } = await import('node:url');
+    const { serve } = await import(pathToFileURL(process.argv[1]).href);
+    await serve(process.argv[2], Number(process.argv[3]));" \
+    "$root/web/page_driver.mjs" "$root/build/web" "${KORVENDAL_PORT:-8080}"
 fi
 
 shot="$root/build/web/screenshot.png"
+rm -f "$shot"
 node --no-warnings web/page_driver.mjs shot "$root/build/web" "$shot" 5
 echo "screenshot: $shot"

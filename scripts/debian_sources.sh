@@ -3,20 +3,50 @@
 # The caller sets SETUP_NAME (the prefix of its messages), the array `packages`, and `prefix`
 # and `stamp` (the private prefix it builds into, and the file that marks it complete).
 
-install_packages() {
-  local missing=() p
+# The packages of `packages` not installed yet, one a line
+missing_packages() {
+  local p
   for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+    [[ "$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null)" == *"install ok installed"* ]] || echo "$p"
   done
+}
+
+install_packages() {
+  local missing lock
+  mapfile -t missing < <(missing_packages)
   [ ${#missing[@]} -eq 0 ] && return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "$SETUP_NAME: missing packages (${missing[*]}); run as root to install them" >&2
     exit 1
   fi
-  echo "$SETUP_NAME: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # The suite's set-ups run side by side: one apt at a time, each waiting for the one before
+  # (and apt for any other on the machine) rather than failing on its lock
+  exec {lock}>/tmp/korvendal-apt.lock
+  flock "$lock"
+  mapfile -t missing < <(missing_packages)
+  if [ ${#missing[@]} -gt 0 ]; then
+    echo "$SETUP_NAME: installing ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get -o DPkg::Lock::Timeout=600 update -qq
+    apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  fi
+  exec {lock}>&-
+}
+
+# npm_pack SPEC INTEGRITY DIR: fetches npm package SPEC's tarball into DIR and prints its path,
+# or stops when the tarball is not the pinned one (INTEGRITY: "sha512-" and base64, as npm
+# writes it): code from the registry is used only as it was when pinned
+npm_pack() {
+  local spec=$1 integrity=$2 dir=$3 file have want
+  file=$(cd "$dir" && npm pack --loglevel=error "$spec" | tail -n 1) ||
+    { echo "$SETUP_NAME: $spec could not be fetched from npm" >&2; exit 1; }
+  have=$(sha512sum "$dir/$file" | cut -d' ' -f1)
+  want=$(printf '%s' "${integrity#sha512-}" | base64 -d | od -An -v -tx1 | tr -d ' \n')
+  if [ "$have" != "$want" ]; then
+    echo "$SETUP_NAME: $spec from npm is not the pinned package (its sha512 differs); not used" >&2
+    exit 1
+  fi
+  echo "$dir/$file"
 }
 
 # need_version TOOL HAVE NEED: stops the set-up with a plain message when TOOL's version HAVE

@@ -36,7 +36,7 @@ cleanup() {
   for ((m = ${#mounted[@]} - 1; m >= 0; m--)); do
     umount -R "${mounted[m]}" 2>/dev/null || umount -R -l "${mounted[m]}" || true
   done
-  if findmnt -rn -o TARGET | grep -q "^$chroot_dir/"; then
+  if grep -q "^$chroot_dir/" <<<"$(findmnt -rn -o TARGET)"; then
     echo "fresh-check: mounts left under $chroot_dir; not removing it" >&2
   elif [ -z "${KEEP_CHROOT:-}" ]; then
     rm -rf --one-file-system "$chroot_dir"

@@ -23,6 +23,7 @@ RAYLIB_FORMATS="-DSUPPORT_FILEFORMAT_OGG=0 -DSUPPORT_FILEFORMAT_MP3=0 -DSUPPORT_
   -DSUPPORT_FILEFORMAT_IQM=0 -DSUPPORT_FILEFORMAT_GLTF=0 -DSUPPORT_FILEFORMAT_VOX=0 -DSUPPORT_FILEFORMAT_M3D=0"
 RAYLIB_FORMATS=$(echo $RAYLIB_FORMATS)
 WS_NPM_VERSION=8.18.3
+WS_NPM_INTEGRITY=sha512-PEIGCY5tSlUt50cqyMXfCzX+oOPqN0vuGqWzbcJ2xvnkzkq46oOpz7dQaTDBdfICb4N14+GARUDw2XV2N4tvzg==
 # The oldest versions the browser tools work with: Node.js with its own fetch, Chromium whose
 # headless mode draws WebGL 2 with SwiftShader, emscripten with WebGL 2 and ASYNCIFY
 NODE_MIN=18
@@ -57,19 +58,18 @@ check_versions() {
 # The WebSocket client the page driver talks to Chromium through: ws, pinned, without its
 # optional native helpers, into .deps-web/node_modules/ws; replaced when the pin changes
 install_ws() {
-  local dir="$prefix/node_modules/ws" have tmp
-  have=$(node -p "require('$dir/package.json').version" 2>/dev/null || true)
+  local dir="$prefix/node_modules/ws" have tmp tarball
+  have=$(node -p 'require(process.argv[1]).version' "$dir/package.json" 2>/dev/null || true)
   [ "$have" = "$WS_NPM_VERSION" ] && return 0
   echo "$SETUP_NAME: fetching ws $WS_NPM_VERSION from npm into $dir"
   tmp=$(mktemp -d)
-  (cd "$tmp" && npm pack --loglevel=error "ws@$WS_NPM_VERSION" >/dev/null) &&
-    mkdir "$tmp/ws" && tar -xzf "$tmp/ws-$WS_NPM_VERSION.tgz" -C "$tmp/ws" --strip-components=1 ||
-    { rm -rf "$tmp"; echo "$SETUP_NAME: ws $WS_NPM_VERSION could not be fetched from npm" >&2; exit 1; }
+  tarball=$(npm_pack "ws@$WS_NPM_VERSION" "$WS_NPM_INTEGRITY" "$tmp") || { rm -rf "$tmp"; exit 1; }
+  mkdir "$tmp/ws" && tar -xzf "$tarball" -C "$tmp/ws" --strip-components=1
   mkdir -p "$prefix/node_modules"
   rm -rf "$dir"
   mv "$tmp/ws" "$dir"
   rm -rf "$tmp"
-  need_version ws "$(node -p "require('$dir/package.json').version" 2>/dev/null || true)" "$WS_NPM_VERSION"
+  need_version ws "$(node -p 'require(process.argv[1]).version' "$dir/package.json" 2>/dev/null || true)" "$WS_NPM_VERSION"
 }
 
 install_packages

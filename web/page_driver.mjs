@@ -3,10 +3,11 @@
 // Runs on Debian 12's Node 18: the WebSocket client is the ws package that scripts/setup_web.sh
 // puts into .deps-web/node_modules. Used by web.sh, the browser tests and the benchmark.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync, existsSync, statSync } from 'node:fs';
+import { mkdtempSync, readFileSync, realpathSync, rmSync, writeFileSync, existsSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, normalize } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 const wsModule = new URL('../.deps-web/node_modules/ws/wrapper.mjs', import.meta.url);
 if (!existsSync(wsModule)) {
@@ -53,17 +54,25 @@ export class Browser {
     ], { stdio: ['ignore', 'ignore', 'pipe'] });
     proc.stderr.on('data', () => {});
     const browser = new Browser(proc, profile);
-    // Chromium writes the port it took into the profile
-    const portFile = join(profile, 'DevToolsActivePort');
-    for (let i = 0; i < 300 && !existsSync(portFile); i++) await sleep(100);
-    if (!existsSync(portFile)) throw new Error('chromium did not start');
-    await sleep(100);
-    const port = readFileSync(portFile, 'utf8').split('\n')[0];
-    const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
-    const page = targets.find((t) => t.type === 'page');
-    await browser.connect(page.webSocketDebuggerUrl);
-    // The page gets exactly this size, whatever the headless window keeps for itself
-    await browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    try {
+      // Chromium writes the port it took into the profile
+      const portFile = join(profile, 'DevToolsActivePort');
+      for (let i = 0; i < 300 && !existsSync(portFile); i++) await sleep(100);
+      if (!existsSync(portFile)) throw new Error('chromium did not start');
+      await sleep(100);
+      const port = readFileSync(portFile, 'utf8').split('\n')[0];
+      const targets = await (await fetch(`http://127.0.0.1:${port}/json/list`)).json();
+      const page = targets.find((t) => t.type === 'page');
+      if (!page) throw new Error('chromium has no page');
+      await browser.connect(page.webSocketDebuggerUrl);
+      // The page gets exactly this size, whatever the headless window keeps for itself
+      await browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+    } catch (error) {
+      // A browser that did not come up is no use: it goes, with its profile
+      proc.kill('SIGKILL');
+      rmSync(profile, { recursive: true, force: true });
+      throw error;
+    }
     return browser;
   }
 
@@ -86,6 +95,11 @@ export class Browser {
         resolve();
       };
       this.socket.onerror = () => reject(new Error('no DevTools connection'));
+      // A browser that has gone answers nothing more: what still waits fails now
+      this.socket.onclose = () => {
+        for (const { reject: fail } of this.pending.values()) fail(new Error('the browser closed its DevTools connection'));
+        this.pending.clear();
+      };
     });
   }
 
@@ -170,7 +184,8 @@ export function logErrors(log) {
 }
 
 // node page_driver.mjs shot DIR OUT.png SECONDS: plays the page for SECONDS and saves a screenshot
-if (import.meta.url === `file://${process.argv[1]}` && process.argv[2] === 'shot') {
+if (process.argv[1] && import.meta.url === pathToFileURL(realpathSync(process.argv[1])).href &&
+    process.argv[2] === 'shot') {
   const [dir, out, seconds] = process.argv.slice(3);
   const server = await serve(dir);
   const browser = await Browser.launch(1280, 720);

@@ -22,7 +22,7 @@ deb=korvendal_${version}_amd64.deb
 tarball=korvendal-$version-linux-x86_64.tar.gz
 [ -f "dist/$deb" ] && [ -f "dist/$tarball" ] || fail "no Linux packages in dist/ (./release.sh linux makes them)"
 [ "$(id -u)" -eq 0 ] || fail "the clean system is made with debootstrap and chroot, which need root"
-mirror=$(system_mirror)
+mirror=$(system_mirror) || fail "no Debian mirror found in the apt sources"
 
 sys=$(mktemp -d /var/tmp/korvendal-trixie.XXXXXX)
 chmod 755 "$sys"
@@ -37,8 +37,8 @@ mount_in() {
 # system's folder is removed only once nothing is mounted in it (a bound folder of the host
 # would be emptied too).
 clean_up() {
-  end_test
-  local i
+  local i pid
+  for pid in "${GAME_PIDS[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
     umount "${mounted[i]}" 2>/dev/null || umount -l "${mounted[i]}"
   done
@@ -47,9 +47,10 @@ clean_up() {
   else
     rm -rf --one-file-system "$sys"
   fi
+  end_test # last: a sanitizer finding ends the test there
 }
-use_own_display 1920x1080
 trap clean_up EXIT
+use_own_display 1920x1080
 
 # in_system COMMAND...: as root inside the clean system
 in_system() { chroot "$sys" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }

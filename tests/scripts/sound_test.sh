@@ -76,7 +76,7 @@ start_game "$SHOT_DIR/game" || fail "the game did not start"
 unset PULSE_LATENCY_MSEC
 window_up=$(recorded)
 logged "Backend:       miniaudio | PulseAudio" || fail "miniaudio did not pick PulseAudio: $(grep AUDIO "$GAME_LOG")"
-pactl list sink-inputs | grep -qF "application.process.id = \"$GAME_PID\"" ||
+grep -qF "application.process.id = \"$GAME_PID\"" <<<"$(pactl list sink-inputs)" ||
   fail "the game's stream is not on the speaker: $(pactl list sink-inputs)"
 
 # Silence from before the game started until the tower's first shot: the first sound heard

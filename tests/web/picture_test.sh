@@ -19,20 +19,24 @@ shot=build/picture-test-$$.png
 KORVENDAL_BENCH_SHOT=$shot "$render_bench" >"$dir/render_bench.log" 2>&1 ||
   { tail -n 20 "$dir/render_bench.log"; echo "FAIL: the desktop render benchmark failed"; exit 1; }
 mv "$shot" "$dir/desktop.png"
+# The paths go in as arguments, never into the script's text
 node --no-warnings --input-type=module -e "
-  import { Browser, serve, sleep } from '$(pwd)/web/page_driver.mjs';
-  const server = await serve('$(pwd)/build/web');
+  const { pathToFileURL } = await import('node:url');
+  const [driver, web, out] = process.argv.slice(1);
+  const { Browser, serve, sleep } = await import(pathToFileURL(driver).href);
+  const server = await serve(web);
   const browser = await Browser.launch(1920, 1080);
   await browser.navigate(server.url + 'extra/frame_bench.html#shot');
   if (!await browser.waitForLog(/shot ready/, 120)) { console.log('the browser drew no picture'); process.exit(1); }
   await sleep(300);
-  await browser.screenshot('$dir/browser.png');
+  await browser.screenshot(out);
   await browser.close();
-  server.close();"
+  server.close();" "$(pwd)/web/page_driver.mjs" "$(pwd)/build/web" "$dir/browser.png"
 
 # The page's line of keys at the bottom is no part of the game's picture
 for f in desktop browser; do convert "$dir/$f.png" -crop 1920x1040+0+0 +repage "$dir/$f-field.png"; done
-count() { convert "$1" -format '%[fx:round(mean*w*h)]' info:; }
+# (at full precision: ImageMagick would print a million as 1e+06)
+count() { convert "$1" -precision 16 -format '%[fx:round(mean*w*h)]' info:; }
 # Pixels where any one colour channel differs by more than 2 % (a grey level would hide an
 # error in blue alone), and the edges of either picture, in any channel
 convert "$dir/desktop-field.png" "$dir/browser-field.png" -compose difference -composite \
@@ -51,3 +55,4 @@ echo "pixels differing: $differ, of them off the edges: $off_edge (edge pixels: 
 [ "$edges" -gt 20000 ] || { echo "FAIL: the pictures are nearly empty"; exit 1; }
 [ "$off_edge" -le $((1920 * 1040 * 5 / 1000)) ] || { echo "FAIL: the pictures differ away from the edges"; exit 1; }
 echo "the browser's picture matches the desktop's"
+rm -rf "$dir" # kept only when the test fails
