@@ -126,19 +126,17 @@ window_gone() { [ -z "$(xdotool search --pid "$GAME_PID" --name '^Korvendal$' 2>
 close_game() { hold_key Escape 0.15 >/dev/null 2>&1 || true; }
 
 # press X Y [SECONDS]: a left click held for a few frames, 0.2 s unless told (raylib samples
-# the button once a frame, and a loaded machine draws few frames a second)
+# the button once a frame, and a loaded machine draws few frames a second). A press that
+# xdotool could not make fails the test.
 press() {
-  xdotool mousemove "$1" "$2"
-  sleep 0.1
-  xdotool mousedown 1
-  sleep "${3:-0.2}"
-  xdotool mouseup 1
+  xdotool mousemove "$1" "$2" && sleep 0.1 && xdotool mousedown 1 && sleep "${3:-0.2}" && xdotool mouseup 1 ||
+    fail "xdotool could not press at $1,$2"
   sleep 0.15
 }
 
-# hold_key KEY SECONDS
+# hold_key KEY SECONDS; fails when xdotool does
 hold_key() {
-  xdotool keydown "$1"
+  xdotool keydown "$1" || return
   sleep "$2"
   xdotool keyup "$1"
 }

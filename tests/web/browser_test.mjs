@@ -2,7 +2,7 @@
 // (pixels and OCR, with the desktop tests' helpers) and by the page's log.
 // Usage: node browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY]
 import { execFileSync } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync } from 'node:fs';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -203,7 +203,8 @@ try {
         `keys seen: ${await browser.evaluate('keysSeen.join(" ")')}`);
 
   // F12: the picture reaches the browser's downloads as screenshot000.png, whole
-  const downloads = mkdtempSync(join(tmpdir(), 'korvendal-downloads-'));
+  const downloads = join(shots, 'downloads');
+  mkdirSync(downloads);
   await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
   await browser.holdKey('F12', 0.3);
   const seen = await shot('f12');
@@ -275,4 +276,5 @@ try {
   server.close();
 }
 console.log(`${passes} passed, ${failures} failed`);
+if (!failures) rmSync(shots, { recursive: true, force: true }); // kept only to look into a failure
 process.exit(failures ? 1 : 0);
