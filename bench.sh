@@ -7,7 +7,8 @@ cd "$(dirname "$0")"
 root=$(pwd)
 
 bash scripts/setup.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVENDAL_TESTS=OFF >/dev/null
+# The benchmarks switched on by name: ./run.sh leaves them off in the cache
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVENDAL_TESTS=OFF -DKORVENDAL_BENCHMARKS=ON >/dev/null
 cmake --build build/release -j"$(nproc)" >/dev/null
 source scripts/xvfb.sh
 

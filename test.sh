@@ -6,8 +6,9 @@ cd "$(dirname "$0")"
 
 bash scripts/setup.sh
 
-# The plain build must stay warning-free and keeps the benchmarks compiling
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release >/dev/null
+# The plain build must stay warning-free and keeps the benchmarks compiling (the picture test
+# runs its render benchmark). Both switched on by name: ./run.sh leaves them off in the cache.
+cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVENDAL_TESTS=ON -DKORVENDAL_BENCHMARKS=ON >/dev/null
 cmake --build build/release -j"$(nproc)"
 
 cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVENDAL_SANITIZE=ON \
