@@ -24,8 +24,6 @@ tarball=korvendal-$version-linux-x86_64.tar.gz
 [ "$(id -u)" -eq 0 ] || fail "the clean system is made with debootstrap and chroot, which need root"
 mirror=$(system_mirror) || fail "no Debian mirror found in the apt sources"
 
-sys=$(mktemp -d /var/tmp/korvendal-trixie.XXXXXX)
-chmod 755 "$sys"
 mounted=()
 # mount_in WHERE MOUNT-ARGUMENTS...: a mount inside the clean system, undone on exit
 mount_in() {
@@ -49,8 +47,11 @@ clean_up() {
   fi
   end_test # last: a sanitizer finding ends the test there
 }
-trap clean_up EXIT
+# The display first: it sets a trap of its own, which clean_up then takes over
 use_own_display 1920x1080
+sys=$(mktemp -d /var/tmp/korvendal-trixie.XXXXXX)
+chmod 755 "$sys"
+trap clean_up EXIT
 
 # in_system COMMAND...: as root inside the clean system
 in_system() { chroot "$sys" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin DEBIAN_FRONTEND=noninteractive "$@"; }
