@@ -184,8 +184,11 @@ export function logErrors(log) {
 }
 
 // node page_driver.mjs shot DIR OUT.png SECONDS: plays the page for SECONDS and saves a screenshot
-if (process.argv[1] && import.meta.url === pathToFileURL(realpathSync(process.argv[1])).href &&
-    process.argv[2] === 'shot') {
+// (run as a program, not imported: its own path, however it was named, is the first argument)
+const runDirectly = () => {
+  try { return import.meta.url === pathToFileURL(realpathSync(process.argv[1])).href; } catch { return false; }
+};
+if (process.argv[2] === 'shot' && runDirectly()) {
   const [dir, out, seconds] = process.argv.slice(3);
   const server = await serve(dir);
   const browser = await Browser.launch(1280, 720);
