@@ -100,7 +100,7 @@ void FinishPageFrame()
 }
 
 // A page cannot sound before the player's first click or key, so opening the audio device and
-// decoding the sounds wait until the first frame is on screen: the page shows the game sooner
+// decoding the sounds wait for the next frame: the browser shows the first one sooner
 void StartPageSound()
 {
     InitAudioDevice();
@@ -231,7 +231,7 @@ void FinishFrame()
 // ends here.
 static void PageFrame()
 {
-    // Sound starts with the second frame, once the browser has shown the first
+    // Sound starts with the second frame, leaving the browser free to show the first
     static int framesCalled = 0;
     if (++framesCalled == 2) StartPageSound();
     FollowPageSize();
