@@ -147,17 +147,30 @@ export class Browser {
     return file;
   }
 
-  // A left press held for a few frames, as a player's click is
+  // Waits until the game's page has drawn COUNT more frames (Module.framesDrawn), as long as
+  // the frames take on a busy machine; on a page without the count, or after 20 s, it returns
+  async waitFrames(count) {
+    const drawn = () => this.evaluate('typeof Module == "object" && Module.framesDrawn || 0');
+    const start = await drawn();
+    if (!start) return;
+    for (let i = 0; i < 200 && (await drawn()) < start + count; i++) await sleep(100);
+  }
+
+  // A left press held for a few frames, as a player's click is (raylib samples the button once
+  // a frame: a press and release inside one frame would never be seen)
   async press(x, y) {
     await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
     await sleep(50);
     await this.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
     await sleep(150);
+    await this.waitFrames(2);
     await this.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
     await sleep(150);
+    await this.waitFrames(2);
   }
 
-  // holdKey('w', 0.5) or holdKey('F12', 0.3): a letter or function key held down for the time given
+  // holdKey('w', 0.5) or holdKey('F12', 0.3): a letter or function key held down for the time given,
+  // and past two frames
   async holdKey(name, seconds) {
     const functionKey = /^F([0-9]+)$/.exec(name);
     const upper = name.toUpperCase();
@@ -166,7 +179,9 @@ export class Browser {
                   nativeVirtualKeyCode: code };
     await this.send('Input.dispatchKeyEvent', { type: 'keyDown', ...(functionKey ? {} : { text: name }), ...key });
     await sleep(seconds * 1000);
+    await this.waitFrames(2);
     await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+    await this.waitFrames(1);
   }
 
   async close() {

@@ -174,35 +174,13 @@ try {
   check('the status lines stay in the top right corner', readings.some((t) => /Money: [0-9]+/.test(t)),
         `read: ${readings.join(' | ')}`);
 
-  // Holding W moves the view: far more changes than the enemies' own movement makes. First the
-  // page takes the keyboard away from the canvas; the press gives it back.
+  // The game's keys: first the page takes the keyboard away from the canvas; the press gives it
+  // back, and F12, then W, go to the game.
   await browser.evaluate('canvas.blur()');
   await browser.press(215, 100); // the panel closes, the field shows
   check('a click gives the canvas the keyboard', await browser.evaluate('document.activeElement === canvas'));
-  const still1 = await shot('still-1');
-  // The field as a page opened at this size draws it: in the middle, and not stretched
-  const fresh = await Browser.launch(1000, 640);
-  try {
-    await fresh.navigate(server.url);
-    if (!await fresh.waitForLog(/KORVENDAL: first frame drawn/, 60)) throw new Error('the page at 1000 x 640 drew no frame');
-    await sleep(1500);
-    const reference = await fresh.screenshot(join(shots, `${String(++step).padStart(2, '0')}-opened-at-1000x640.png`));
-    const share = differingShare(still1, reference, '10%');
-    check('after the resize the field is drawn as a page opened at that size draws it', share < 0.03,
-          `${(share * 100).toFixed(1)} % of the pixels differ`);
-  } finally {
-    await fresh.close();
-  }
-  await sleep(600);
-  const still2 = await shot('still-2');
-  await browser.holdKey('w', 0.6);
-  const moved = await shot('moved');
-  const idle = changedPixels(still1, still2), panned = changedPixels(still2, moved);
-  check('holding W moves the view', panned > 4 * idle + 2000, `changed pixels ${panned} (idle ${idle})`);
-  check('W is kept from the browser', (await browser.evaluate('keysSeen')).includes('KeyW:true'),
-        `keys seen: ${await browser.evaluate('keysSeen.join(" ")')}`);
-
-  // F12: the picture reaches the browser's downloads as screenshot000.png, whole
+  // F12: the picture reaches the browser's downloads as screenshot000.png, whole. Taken while
+  // the view stands still (the camera eases on for a while after W is let go).
   const downloads = join(shots, 'downloads');
   mkdirSync(downloads);
   await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
@@ -222,6 +200,30 @@ try {
     const share = differingShare(picture, seen, '10%');
     check('the downloaded picture is the canvas\'s', share < 0.02, `${(share * 100).toFixed(1)} % of the pixels differ`);
   }
+
+  const still1 = await shot('still-1');
+  // The field as a page opened at this size draws it: in the middle, and not stretched
+  const fresh = await Browser.launch(1000, 640);
+  try {
+    await fresh.navigate(server.url);
+    if (!await fresh.waitForLog(/KORVENDAL: first frame drawn/, 60)) throw new Error('the page at 1000 x 640 drew no frame');
+    await sleep(1500);
+    const reference = await fresh.screenshot(join(shots, `${String(++step).padStart(2, '0')}-opened-at-1000x640.png`));
+    const share = differingShare(still1, reference, '10%');
+    check('after the resize the field is drawn as a page opened at that size draws it', share < 0.03,
+          `${(share * 100).toFixed(1)} % of the pixels differ`);
+  } finally {
+    await fresh.close();
+  }
+  // Holding W moves the view: far more changes than the enemies' own movement makes
+  await sleep(600);
+  const still2 = await shot('still-2');
+  await browser.holdKey('w', 0.6);
+  const moved = await shot('moved');
+  const idle = changedPixels(still1, still2), panned = changedPixels(still2, moved);
+  check('holding W moves the view', panned > 4 * idle + 2000, `changed pixels ${panned} (idle ${idle})`);
+  check('W is kept from the browser', (await browser.evaluate('keysSeen')).includes('KeyW:true'),
+        `keys seen: ${await browser.evaluate('keysSeen.join(" ")')}`);
 
   // The fullscreen button: the browser's fullscreen, as the desktop game fills the monitor
   const [fx, fy] = await browser.evaluate(
