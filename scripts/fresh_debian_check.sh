@@ -91,6 +91,10 @@ ci_status=0
 in_chroot 'bash .ci/run' >"$out/ci.log" 2>&1 || ci_status=$?
 cat "$out/ci.log" >>"$log"
 step "bash .ci/run: exit status $ci_status in $(seconds "$t") s"
+# The screenshots and logs a failing test names are kept beside the log (the chroot goes)
+sed -n 's/^screenshots and logs in //p' "$out/ci.log" | while read -r dir; do
+  [ -d "$chroot_dir$dir" ] && cp -r "$chroot_dir$dir" "$out/" && step "kept $out/$(basename "$dir")"
+done
 # ctest's summary and the failed tests, as it printed them
 grep -E 'tests passed|tests failed' "$out/ci.log" | tee -a "$log" || true
 sed -n '/The following tests FAILED/,$p' "$out/ci.log" | grep -E '^\s+[0-9]+ - ' | tee -a "$log" || true

@@ -230,12 +230,12 @@ ocr() {
   done
   convert "$file" -crop "$4x$5+$2+$3" +repage -colorspace gray "${negate[@]}" -filter point \
     -resize "$size%" -blur "0x$blur" -bordercolor white -border 30 "$out"
-  # The default font's 0, 1, 2 and 5 pass for O or o, | or l, c or e, and S: read them as digits
-  # where a number stands, next to a digit or right after a colon (every colon of the game's
-  # texts is followed by a number)
+  # The default font's 0, 1, 2, 5 and 8 pass for O or o, | or l, c or e, S and b or B: read them
+  # as digits where a number stands, next to a digit or right after a colon (every colon of the
+  # game's texts is followed by a number)
   tesseract "$out" - --psm "$psm" 2>/dev/null | tr -s ' \n' ' ' |
     sed -E ':a; s/([0-9])[Oo]/\10/g; s/[Oo]([0-9])/0\1/g; s/(: [0-9]*)[|Il]/\11/; s/(: [0-9]*)S/\15/
-      s/(: [0-9]*)[Oo]/\10/; s/(: [0-9]*)[ce]/\12/; ta'
+      s/(: [0-9]*)[Oo]/\10/; s/(: [0-9]*)[ce]/\12/; s/(: [0-9]*)[bB]/\18/; ta'
 }
 
 # button_text FILE X Y W H [OCR OPTIONS]: the label of the button with these bounds
