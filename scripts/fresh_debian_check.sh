@@ -93,7 +93,7 @@ cat "$out/ci.log" >>"$log"
 step "bash .ci/run: exit status $ci_status in $(seconds "$t") s"
 # The screenshots and logs a failing test names are kept beside the log (the chroot goes)
 sed -n 's/^screenshots and logs in //p' "$out/ci.log" | while read -r dir; do
-  [ -d "$chroot_dir$dir" ] && cp -r "$chroot_dir$dir" "$out/" && step "kept $out/$(basename "$dir")"
+  if [ -d "$chroot_dir$dir" ]; then cp -r "$chroot_dir$dir" "$out/" && step "kept $out/$(basename "$dir")"; fi
 done
 # ctest's summary and the failed tests, as it printed them
 grep -E 'tests passed|tests failed' "$out/ci.log" | tee -a "$log" || true
