@@ -33,17 +33,17 @@ install_packages() {
   exec {lock}>&-
 }
 
-# npm_pack SPEC INTEGRITY DIR: fetches npm package SPEC's tarball into DIR and prints its path,
-# or stops when the tarball is not the pinned one (INTEGRITY: "sha512-" and base64, as npm
-# writes it): code from the registry is used only as it was when pinned
+# npm_pack NAME@VERSION INTEGRITY DIR: fetches that npm package's tarball into DIR and prints
+# its path, or stops when the tarball is not the pinned one (INTEGRITY: "sha512-" and base64,
+# as npm writes it): code from the registry is used only as it was when pinned
 npm_pack() {
-  local spec=$1 integrity=$2 dir=$3 file have want
-  file=$(cd "$dir" && npm pack --loglevel=error "$spec" | tail -n 1) ||
-    { echo "$SETUP_NAME: $spec could not be fetched from npm" >&2; exit 1; }
+  local package=$1 integrity=$2 dir=$3 file have want
+  file=$(cd "$dir" && npm pack --loglevel=error "$package" | tail -n 1) ||
+    { echo "$SETUP_NAME: $package could not be fetched from npm" >&2; exit 1; }
   have=$(sha512sum "$dir/$file" | cut -d' ' -f1)
   want=$(printf '%s' "${integrity#sha512-}" | base64 -d | od -An -v -tx1 | tr -d ' \n')
   if [ "$have" != "$want" ]; then
-    echo "$SETUP_NAME: $spec from npm is not the pinned package (its sha512 differs); not used" >&2
+    echo "$SETUP_NAME: $package from npm is not the pinned package (its sha512 differs); not used" >&2
     exit 1
   fi
   echo "$dir/$file"
