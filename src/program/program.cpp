@@ -65,6 +65,8 @@ void FollowPageSize()
     EndTextureMode();
 }
 
+static int framesDrawn = 0; // frames the page has drawn
+
 void FinishPageFrame()
 {
     // raylib has written F12's screenshotNNN.png into the page's memory: hand it to the browser
@@ -86,7 +88,6 @@ void FinishPageFrame()
     }
     // The count of frames drawn, for whoever watches the page; the first one is logged and
     // takes the page's loading bar away
-    static int framesDrawn = 0;
     framesDrawn++;
     EM_ASM(
         {
@@ -232,8 +233,7 @@ void FinishFrame()
 static void PageFrame()
 {
     // Sound starts with the second frame, leaving the browser free to show the first
-    static int framesCalled = 0;
-    if (++framesCalled == 2) StartPageSound();
+    if (framesDrawn == 1) StartPageSound();
     FollowPageSize();
     UpdateFrame(CapFrameTime(GetFrameTime()));
     DrawFrame();
