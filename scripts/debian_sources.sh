@@ -138,3 +138,24 @@ build_once() {
   echo "${STAMP_ID:-}" >"$stamp"
   echo "$SETUP_NAME: $what ready in $prefix"
 }
+
+# The patches every raylib build of the game takes (patches/raylib-*.patch), with those of one
+# platform named after them; raylib_patches_id names them all for a prefix's STAMP_ID
+raylib_patch_files() { # [platform patches...]
+  local root_dir
+  root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+  printf '%s\n' "$root_dir"/patches/raylib-*.patch "$@"
+}
+patch_raylib() { # SRC [platform patches...]
+  local src=$1 file
+  shift
+  while read -r file; do
+    patch -d "$src" -p1 --quiet --forward <"$file" ||
+      { echo "$SETUP_NAME: $(basename "$file") does not apply to raylib's source" >&2; return 1; }
+  done < <(raylib_patch_files "$@")
+}
+raylib_patches_id() { # [platform patches...]
+  local file
+  while read -r file; do printf '%s:%s ' "$(basename "$file")" "$(sha256sum "$file" | cut -c 1-16)"; done \
+    < <(raylib_patch_files "$@")
+}

@@ -36,6 +36,7 @@ build_glfw() {
 build_raylib() {
   local src
   src=$(fetch_source raylib "$RAYLIB_VERSION")
+  patch_raylib "$src"
   cmake -S "$src" -B "$work/build-raylib" -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" \
     -DCMAKE_PREFIX_PATH="$prefix" -DUSE_EXTERNAL_GLFW=ON -DBUILD_SHARED_LIBS=OFF \
     -DBUILD_EXAMPLES=OFF -DPLATFORM=Desktop -DOPENGL_VERSION=3.3 \
@@ -53,5 +54,7 @@ fetch_raygui() {
 
 command -v npm >/dev/null || packages+=(npm)
 install_packages
+# A prefix built from another raylib patch is built again
+STAMP_ID="raylib $RAYLIB_VERSION, $(raylib_patches_id)"
 build_once "GLFW, raylib and raygui" build_glfw="GLFW's build" build_raylib="raylib's build" \
   fetch_raygui="raygui's download from npm"

@@ -33,6 +33,7 @@ build_glfw_windows() {
 build_raylib_windows() {
   local src
   src=$(fetch_source raylib "$RAYLIB_VERSION")
+  patch_raylib "$src"
   cmake -S "$src" -B "$work/build-raylib" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DUSE_EXTERNAL_GLFW=ON \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_EXAMPLES=OFF -DPLATFORM=Desktop -DOPENGL_VERSION=3.3 >/dev/null
@@ -55,5 +56,6 @@ build_giflib_windows() {
 install_packages
 # raygui's header, the test tools and the Linux build to compare with come from the Linux set-up
 bash "$root/scripts/setup.sh"
+STAMP_ID="raylib $RAYLIB_VERSION, $(raylib_patches_id)"
 build_once "GLFW, raylib and giflib for Windows" build_glfw_windows="GLFW's build for Windows" \
   build_raylib_windows="raylib's build for Windows" build_giflib_windows="giflib's build for Windows"
