@@ -19,12 +19,11 @@ int main()
         ReportNoWindow();
         return 1; // nothing further is loaded: every later step needs the window's GL context
     }
-#if !defined(__EMSCRIPTEN__)
     SetGameWindowIcon();
-    InitAudioDevice(); // a page opens its audio after its first frame (StartPageSound)
-#endif
+    OpenGameAudio(); // a page opens its audio after its first frame
     InitGame();
-    PrepareSceneRendering(); // instance buffer and memory settings for drawing crowds
+    PrepareSceneRendering(); // instance buffer for drawing crowds
+    TuneMemoryForDrawing();
     LoadInterfaceStyle(AssetRoot());
     InitCameraRig();
     BuildSceneryModels();

@@ -22,7 +22,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <malloc.h>
 #include <string>
 
 bool sceneInstancing = true;
@@ -154,14 +153,6 @@ void PrepareSceneRendering()
     if (instanceBuffer != 0) return; // once per window
     instanceBuffer = rlLoadVertexBuffer(nullptr, sizeof(instances), true);
     PrepareBarBuffers();
-
-    // Mesa's software renderer builds each frame in freshly allocated memory and frees it
-    // again; returned to the system at once, those pages fault back in on every frame and
-    // cost more than the drawing itself. Keep freed memory for reuse instead, where the C
-    // library's allocator can be told so (not on Windows).
-#if defined(M_TRIM_THRESHOLD)
-    mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
-#endif
 }
 
 // A health value below 0 draws an empty bar rather than a negative width

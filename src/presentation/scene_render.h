@@ -14,7 +14,6 @@ extern bool sceneInstancing;
 
 void DrawScene();            // scenery, enemies with bars, projectiles, tower with its bar
 bool LastSceneWasGathered(); // whether the last DrawScene drew its actors gathered
-// A start-up step once the window is open: the instance buffer and the memory
-// settings that keep a software renderer from page-faulting through every frame
+// A start-up step once the window is open: the instance buffer for drawing crowds
 void PrepareSceneRendering();
 void DrawOrientedModel(const Model &model, Vector3 position, Vector3 heading, Vector3 scale, Color tint);

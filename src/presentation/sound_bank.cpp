@@ -39,3 +39,5 @@ void PlayCues()
     }
     game.cues.clear();
 }
+
+void DropCues() { game.cues.clear(); }

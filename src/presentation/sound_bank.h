@@ -21,3 +21,5 @@ const char *CueFileName(Cue cue);
 void LoadSoundBank(const char *assetRoot = "");
 // PlaySound of every cue in game.cues, in order, then an empty list
 void PlayCues();
+// An empty list, nothing played: the cues of a frame whose sounds no one could hear
+void DropCues();

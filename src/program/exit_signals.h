@@ -12,3 +12,8 @@ void InstallExitSignalHandlers();
 
 // True once one of the signals has arrived; logs the signal the first time it says so
 bool ExitSignalReceived();
+
+// For the platform's handlers (platform_posix.cpp, platform_windows.cpp): notes a signal, and
+// names one for the log
+void NoteExitSignal(int signal);
+const char *SignalName(int signal);

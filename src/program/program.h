@@ -11,12 +11,8 @@ constexpr int WINDOW_HEIGHT = 720;
 constexpr int TARGET_FPS = 60;
 constexpr float MAX_FRAME_TIME = 0.0167f;
 // The lighting shaders' folder, "assets/shaders/glsl%i": GLSL 330 on the desktop, GLSL ES 3.00
-// (WebGL 2) in the browser
-#if defined(__EMSCRIPTEN__)
-constexpr int SHADER_GLSL_VERSION = 300;
-#else
-constexpr int SHADER_GLSL_VERSION = 330;
-#endif
+// (WebGL 2) in the browser; each platform's file sets it
+extern const int SHADER_GLSL_VERSION;
 
 extern int monitorWidth; // layout anchors: the monitor, read once at start-up; in a page, the page
 extern int monitorHeight;
@@ -31,10 +27,17 @@ void FindAssets(); // the working folder's "assets", else the one beside the pro
 bool OpenGameWindow();
 // Says why the game cannot start without a window: one line on the error stream, and on Windows,
 // where the player has no console, in a message box
+constexpr const char NO_WINDOW_TEXT[] =
+    "Korvendal cannot start: no window with an OpenGL 3.3 context could be opened. "
+    "The game needs a graphical desktop with OpenGL 3.3.";
 void ReportNoWindow();
-void InitGame();          // new game, sounds, route and tower tables, actor models
-void InitSceneLighting(); // lighting shader, the models' materials and the one light
-void ResetLoopState();    // exit flag and panel flags cleared before the first frame
+void SetGameWindowIcon();    // the game's icon on the desktop's window, from the assets; a page has its own
+void OpenGameAudio();        // the desktop's audio device; a page opens its audio after its first frame
+void TuneMemoryForDrawing(); // the allocator kept from returning the renderer's memory each frame
+void InitGame();             // new game, sounds, route and tower tables, actor models
+void LoadGameSounds();       // the sound effects with the game, where the audio is open already
+void InitSceneLighting();    // lighting shader, the models' materials and the one light
+void ResetLoopState();       // exit flag and panel flags cleared before the first frame
 
 float CapFrameTime(float frameTime); // a slow frame never advances the game by more than the cap
 void UpdateFrame(float dt);          // camera rig, the game's step and its cues
@@ -44,15 +47,6 @@ void FinishFrame();                  // the interface and its cues over the scen
 // Frames until the window closes, Exit is pressed or a signal asks to end. In a page the
 // browser runs the frames: it does not return, and the last frame ends the game itself.
 void RunFrameLoop();
-void EndGame(); // an open GIF gets its trailer and the window closes; a page says the game has ended
-
-#if !defined(__EMSCRIPTEN__)
-void SetGameWindowIcon(); // the game's icon from the assets, after the window opens
-#endif
-
-#if defined(__EMSCRIPTEN__)
-void FollowPageSize();      // the canvas and the layout anchors follow the browser window
-void StartPageSound();      // the audio device and the sounds, after the first frame is shown
-void FinishPageFrame();     // F12's screenshot to the browser's downloads; the frame count
-void ShowGameEndedOnPage(); // the page says the game has ended and offers another
-#endif
+void EndGame();      // an open GIF gets its trailer and the window closes; a page says the game has ended
+bool CanHearCues();  // a page, until the player's first press or key, cannot sound
+void CaptureFrame(); // before the frame is presented: the desktop's GIF recording takes it

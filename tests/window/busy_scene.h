@@ -75,6 +75,7 @@ inline void StartGameWithoutSound()
     OpenGameWindow();
     InitGame();
     PrepareSceneRendering();
+    TuneMemoryForDrawing();
     LoadInterfaceStyle();
     InitCameraRig();
     BuildSceneryModels();

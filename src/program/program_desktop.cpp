@@ -1,0 +1,64 @@
+/**********************************************************************************************
+ *  program_desktop.cpp - the program on the Linux and Windows desktops
+ *
+ *  A borderless window over the whole monitor with the game's icon, the audio device opened
+ *  at start-up, the frame loop of our own, and the GIF recording fed each frame.
+ **********************************************************************************************/
+#include "presentation/screen_recorder.h"
+#include "presentation/sound_bank.h"
+#include "program/exit_signals.h"
+#include "program/program.h"
+#include "raylib.h"
+
+// OpenGL 3.3's shading language
+const int SHADER_GLSL_VERSION = 330;
+
+bool OpenGameWindow()
+{
+    InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Korvendal");
+    // No display to open it on, or no OpenGL 3.3 context to draw with: nothing else can work
+    if (!IsWindowReady()) return false;
+    SetWindowState(FLAG_WINDOW_UNDECORATED);
+
+    int monitor = GetCurrentMonitor();
+    monitorWidth = GetMonitorWidth(monitor);
+    monitorHeight = GetMonitorHeight(monitor);
+    // A monitor that cannot be queried reports 0: keep the window as opened
+    if (monitorWidth <= 0 || monitorHeight <= 0) {
+        monitorWidth = WINDOW_WIDTH;
+        monitorHeight = WINDOW_HEIGHT;
+    }
+    SetWindowSize(monitorWidth, monitorHeight);
+    SetWindowPosition(0, 0);
+    return true;
+}
+
+// A missing or damaged icon file leaves the system's default icon
+void SetGameWindowIcon()
+{
+    Image icon = LoadImage(TextFormat("%sassets/icon.png", AssetRoot()));
+    if (icon.data == nullptr) return;
+    SetWindowIcon(icon);
+    UnloadImage(icon);
+}
+
+void OpenGameAudio() { InitAudioDevice(); }
+void LoadGameSounds() { LoadSoundBank(AssetRoot()); }
+bool CanHearCues() { return true; }
+void CaptureFrame() { UpdateScreenRecording(); }
+
+void RunFrameLoop()
+{
+    if (WindowShouldClose()) return;
+    while (!exitRequested) {
+        UpdateFrame(CapFrameTime(GetFrameTime()));
+        DrawFrame();
+        if (WindowShouldClose() || ExitSignalReceived()) break;
+    }
+}
+
+void EndGame()
+{
+    StopScreenRecording(); // an open GIF gets its trailer
+    CloseWindow();
+}

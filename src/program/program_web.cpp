@@ -1,0 +1,175 @@
+/**********************************************************************************************
+ *  program_web.cpp - the program in a browser page
+ *
+ *  The canvas fills the page and follows its size; the browser runs the frames, so the loop
+ *  and the end of the game are the page's own; sound waits for the player's first press;
+ *  F12's screenshot goes to the browser's downloads.
+ **********************************************************************************************/
+#include "presentation/camera_rig.h"
+#include "presentation/sound_bank.h"
+#include "program/exit_signals.h"
+#include "program/program.h"
+#include "raylib.h"
+
+#include <algorithm>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+// WebGL 2's shading language, GLSL ES 3.00
+const int SHADER_GLSL_VERSION = 300;
+
+static int PageWidth()
+{
+    return EM_ASM_INT({ return window.innerWidth; });
+}
+static int PageHeight()
+{
+    return EM_ASM_INT({ return window.innerHeight; });
+}
+
+// In a page the canvas fills the browser window; Escape belongs to the browser
+bool OpenGameWindow()
+{
+    monitorWidth = std::max(PageWidth(), 1);
+    monitorHeight = std::max(PageHeight(), 1);
+    InitWindow(monitorWidth, monitorHeight, "Korvendal");
+    if (!IsWindowReady()) return false; // no WebGL 2 context
+    SetExitKey(KEY_NULL);
+    // The page's Fullscreen button fills the screen with the whole page, and the canvas follows
+    // the window's size each frame. raylib's web backend would answer every change of
+    // fullscreen by asking for the canvas alone, a request the browser holds until the next
+    // click (which then throws the page back into fullscreen): it is not listened for.
+    emscripten_set_fullscreenchange_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, nullptr, EM_FALSE, nullptr);
+    return true;
+}
+
+// The canvas and the layout anchors follow the browser window
+static void FollowPageSize()
+{
+    const int width = PageWidth(), height = PageHeight();
+    if (width <= 0 || height <= 0 || (width == monitorWidth && height == monitorHeight)) return;
+    monitorWidth = width;
+    monitorHeight = height;
+    SetWindowSize(width, height);
+    // The web backend resizes the canvas and viewport but not the size the 3D projection
+    // reads; leaving a texture mode sets it to the new size
+    static RenderTexture2D probe = LoadRenderTexture(1, 1);
+    BeginTextureMode(probe);
+    EndTextureMode();
+}
+
+static int framesDrawn = 0; // frames the page has drawn
+
+// F12's screenshot to the browser's downloads; the frame count
+static void FinishPageFrame()
+{
+    // raylib has written F12's screenshotNNN.png into the page's memory: hand it to the browser
+    if (IsKeyPressed(KEY_F12)) {
+        // clang-format off
+        EM_ASM({
+            for (const name of FS.readdir('/')) {
+                if (!name.startsWith('screenshot') || !name.endsWith('.png')) continue;
+                const blob = new Blob([FS.readFile('/' + name)], {type: 'image/png'});
+                const link = document.createElement('a');
+                link.href = URL.createObjectURL(blob);
+                link.download = name;
+                link.click();
+                setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+                FS.unlink('/' + name);
+            }
+        });
+        // clang-format on
+    }
+    // The count of frames drawn and the height the camera eases to, for whoever watches the
+    // page; the first frame is logged and takes the page's loading bar away
+    framesDrawn++;
+    EM_ASM(
+        {
+            Module.framesDrawn = $0;
+            Module.cameraHeight = $1;
+            if ($0 == 1) {
+                console.log('KORVENDAL: first frame drawn at ' + performance.now().toFixed(0) + ' ms');
+                if (typeof window.korvendalStarted == 'function') window.korvendalStarted();
+            }
+        },
+        framesDrawn, static_cast<double>(cameraRig.desiredPosition.y));
+}
+
+// A page cannot sound before the player's first click or key, so opening the audio device and
+// decoding the sounds wait for the next frame: the browser shows the first one sooner.
+// The browser holds the page's audio until that first press; the audio backend would open it
+// only on a click's release, and every sound played meanwhile would wait and then sound at
+// once, over the press's own click. So the page opens the audio on the first press or key
+// itself (or at once, when the player has pressed already), and the cues until then are
+// dropped unheard.
+static void StartPageSound()
+{
+    InitAudioDevice();
+    LoadSoundBank(AssetRoot());
+    // clang-format off
+    EM_ASM({
+        const kinds = 'pointerdown mousedown keydown touchend'.split(' ');
+        const open = function() {
+            Module.soundOpen = true;
+            if (window.miniaudio) window.miniaudio.unlock();
+            for (const kind of kinds) document.removeEventListener(kind, open, true);
+        };
+        Module.soundOpen = false;
+        if (navigator.userActivation && navigator.userActivation.hasBeenActive) open();
+        else for (const kind of kinds) document.addEventListener(kind, open, true);
+    });
+    // clang-format on
+}
+
+bool CanHearCues()
+{
+    return EM_ASM_INT({ return Module.soundOpen ? 1 : 0; }) != 0;
+}
+
+// The page says the game has ended and offers another
+static void ShowGameEndedOnPage()
+{
+    EM_ASM({
+        if (typeof window.korvendalEnded == 'function') window.korvendalEnded();
+    });
+}
+
+// The page has its own icon; its sounds load after the first frame (StartPageSound)
+void SetGameWindowIcon() {}
+void OpenGameAudio() {}
+void LoadGameSounds() {}
+// A page records no GIF
+void CaptureFrame() {}
+
+// One frame as the browser calls it. main has returned long before the last one, so the game
+// ends here.
+static void PageFrame()
+{
+    // Sound starts with the second frame, leaving the browser free to show the first
+    if (framesDrawn == 1) StartPageSound();
+    FollowPageSize();
+    UpdateFrame(CapFrameTime(GetFrameTime()));
+    DrawFrame();
+    FinishPageFrame();
+    if (exitRequested || WindowShouldClose() || ExitSignalReceived()) {
+        emscripten_cancel_main_loop();
+        EndGame();
+    }
+}
+
+void RunFrameLoop()
+{
+    if (WindowShouldClose()) return;
+    // The browser calls the frames at the frame rate, as timers: no wait of raylib's between
+    // frames, and the frame time still runs from one frame's start to the next. (Frames tied
+    // to the display's refresh wait for the page to be presented, which a software renderer
+    // does at a third of the rate.)
+    SetTargetFPS(0);
+    emscripten_set_main_loop(PageFrame, TARGET_FPS, true); // does not return
+}
+
+void EndGame()
+{
+    CloseWindow();
+    ShowGameEndedOnPage();
+}
