@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what the browser build needs on a fresh Debian 12 machine (run as root): Debian's
-# emscripten, chromium and Node.js, and builds raylib 6.0 for the web (its RGFW web backend,
+# emscripten, Chromium, Firefox ESR and Node.js, and builds raylib 6.0 for the web (its RGFW web backend,
 # WebGL 2) into the private prefix .deps-web/, beside the desktop one, with the ws package
 # (the page driver's DevTools connection) from npm. raygui's header comes from the desktop
 # prefix (scripts/setup.sh). A second run finds .deps-web/ complete and returns at once.
@@ -13,8 +13,9 @@ prefix="$root/.deps-web"
 stamp="$prefix/.complete"
 
 RAYLIB_VERSION=6.0+ds-2
-# The event poll sleeps only where Asyncify is linked in: the page's frames are the browser's
-RAYLIB_PATCH="$root/web/raylib-poll-without-asyncify.patch"
+# The page's own raylib patches beside the common ones: the event poll sleeps only where
+# Asyncify is linked in (the page's frames are the browser's); the wheel in the desktop's units
+RAYLIB_WEB_PATCHES=("$root"/web/raylib-*.patch)
 # The page reads WAV sounds and writes PNG screenshots: the decoders of the other sound,
 # picture and model formats stay out of the download (raylib's config.h takes these values)
 RAYLIB_FORMATS="-DSUPPORT_FILEFORMAT_OGG=0 -DSUPPORT_FILEFORMAT_MP3=0 -DSUPPORT_FILEFORMAT_QOA=0
@@ -30,7 +31,7 @@ NODE_MIN=18
 CHROMIUM_MIN=120
 EMSCRIPTEN_MIN=3.1.6
 
-packages=(emscripten chromium nodejs imagemagick tesseract-ocr tesseract-ocr-eng python3)
+packages=(emscripten chromium firefox-esr nodejs imagemagick tesseract-ocr tesseract-ocr-eng python3)
 
 source "$root/scripts/debian_sources.sh"
 SETUP_NAME=setup-web
@@ -38,7 +39,7 @@ SETUP_NAME=setup-web
 build_raylib_web() {
   local src
   src=$(fetch_source raylib "$RAYLIB_VERSION")
-  patch -d "$src" -p1 --quiet --forward <"$RAYLIB_PATCH"
+  patch_raylib "$src" "${RAYLIB_WEB_PATCHES[@]}"
   emcmake cmake -S "$src" -B "$work/build-raylib" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_INSTALL_PREFIX="$prefix" -DPLATFORM=WebRGFW -DOPENGL_VERSION="ES 3.0" \
     -DBUILD_SHARED_LIBS=OFF -DBUILD_EXAMPLES=OFF -DCMAKE_C_FLAGS="$RAYLIB_FORMATS" >/dev/null
@@ -77,6 +78,6 @@ install_packages
 bash "$root/scripts/setup.sh"
 check_versions
 # A prefix built from another version or patch is built again
-STAMP_ID="raylib $RAYLIB_VERSION, $(sha256sum "$RAYLIB_PATCH" | cut -c 1-16), $RAYLIB_FORMATS"
+STAMP_ID="raylib $RAYLIB_VERSION, $(raylib_patches_id "${RAYLIB_WEB_PATCHES[@]}") $RAYLIB_FORMATS"
 build_once "raylib for the web" build_raylib_web="raylib's build for the web"
 install_ws

@@ -1,7 +1,9 @@
-// Serves the built page on 127.0.0.1 and drives it in headless Chromium through the DevTools
-// protocol: navigation, screenshots, mouse and keys, and the page's log and uncaught errors.
-// Runs on Debian 12's Node 18: the WebSocket client is the ws package that scripts/setup_web.sh
-// puts into .deps-web/node_modules. Used by web.sh, the browser tests and the benchmark.
+// Serves the built page on 127.0.0.1 and drives it in a headless browser: Chromium through the
+// DevTools protocol, Firefox through WebDriver BiDi, both behind one set of methods
+// (navigation, screenshots, mouse, wheel and keys, the window's size, downloads, and the page's
+// log and uncaught errors). Runs on Debian 12's Node 18: the WebSocket client is the ws package
+// that scripts/setup_web.sh puts into .deps-web/node_modules. Used by web.sh, the browser tests
+// and the benchmark.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, realpathSync, rmSync, writeFileSync, existsSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -23,13 +25,24 @@ const TYPES = {
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// serve(DIR, PORT=0): a static server of DIR on 127.0.0.1; resolves to { url, close }
-export function serve(dir, port = 0) {
+// serve(DIR, PORT=0, { refuse }): a static server of DIR on 127.0.0.1; resolves to
+// { url, close, requests }, requests holding every path asked for. A file named in REFUSE is
+// answered 404, as a host that lost it would.
+export function serve(dir, port = 0, { refuse = [] } = {}) {
+  const requests = [];
   const server = createServer((request, response) => {
-    let path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    requests.push(request.url);
+    // An address that does not decode is the asker's fault: it gets 400 and the server goes on
+    let path;
+    try {
+      path = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+    } catch {
+      response.writeHead(400).end('bad request');
+      return;
+    }
     if (path.endsWith('/')) path += 'index.html';
     const file = join(dir, normalize(path).replace(/^(\.\.[/\\])+/, ''));
-    if (!file.startsWith(dir) || !existsSync(file) || !statSync(file).isFile()) {
+    if (!file.startsWith(dir) || !existsSync(file) || !statSync(file).isFile() || refuse.some((name) => file.endsWith(`/${name}`))) {
       response.writeHead(404).end('not found');
       return;
     }
@@ -38,19 +51,26 @@ export function serve(dir, port = 0) {
     response.end(readFileSync(file));
   });
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => {
-    resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() });
+    resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close(), requests });
   }));
 }
 
-// A page of headless Chromium, software WebGL 2, with its own profile
+// The DOM's key codes of the keys the tests press: letters by themselves, and these
+const KEY_CODES = { F12: 123, Escape: 27 };
+const keyCode = (name) => KEY_CODES[name] ?? name.toUpperCase().charCodeAt(0);
+const domCode = (name) => (name in KEY_CODES ? name : `Key${name.toUpperCase()}`);
+
+// A page of headless Chromium, software WebGL 2 (SwiftShader), with its own profile
 export class Browser {
-  // launch(WIDTH, HEIGHT, [more Chromium switches])
-  static async launch(width = 1280, height = 720, switches = []) {
+  // launch(WIDTH, HEIGHT, { webgl: false } for a browser without WebGL)
+  static async launch(width = 1280, height = 720, { webgl = true } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'korvendal-chromium-'));
     const proc = spawn('chromium', [
       '--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       '--remote-debugging-port=0', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
-      '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox', ...switches, 'about:blank',
+      '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox',
+      '--disable-background-networking', '--disable-component-update', '--disable-sync',
+      ...(webgl ? [] : ['--disable-webgl']), 'about:blank',
     ], { stdio: ['ignore', 'ignore', 'pipe'] });
     proc.stderr.on('data', () => {});
     const browser = new Browser(proc, profile);
@@ -66,7 +86,7 @@ export class Browser {
       if (!page) throw new Error('chromium has no page');
       await browser.connect(page.webSocketDebuggerUrl);
       // The page gets exactly this size, whatever the headless window keeps for itself
-      await browser.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+      await browser.setViewport(width, height);
     } catch (error) {
       // A browser that did not come up is no use: it goes, with its profile
       proc.kill('SIGKILL');
@@ -77,6 +97,7 @@ export class Browser {
   }
 
   constructor(proc, profile) {
+    this.engine = 'chromium';
     this.proc = proc;
     this.profile = profile;
     this.nextId = 1;
@@ -124,8 +145,9 @@ export class Browser {
     return new Promise((resolve, reject) => this.pending.set(id, { resolve, reject }));
   }
 
+  // The value of EXPRESSION in the page (a promise's, once it settles)
   async evaluate(expression) {
-    const result = await this.send('Runtime.evaluate', { expression, returnByValue: true });
+    const result = await this.send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
     return result.result.value;
   }
 
@@ -156,33 +178,69 @@ export class Browser {
     for (let i = 0; i < 200 && (await drawn()) < start + count; i++) await sleep(100);
   }
 
-  // A left press held for a few frames, as a player's click is (raylib samples the button once
-  // a frame: a press and release inside one frame would never be seen)
+  // A script run in every document before the page's own
+  async addInitScript(source) { await this.send('Page.addScriptToEvaluateOnNewDocument', { source }); }
+
+  // The page's size, as a browser window of that size gives it
+  async setViewport(width, height) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
+  }
+
+  // Lets the page download; resolves to the folder the files land in
+  async allowDownloads() {
+    const dir = join(this.profile, 'downloads');
+    await this.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: dir });
+    return dir;
+  }
+
+  async mouse(type, x, y, buttons = 0) {
+    await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', buttons, clickCount: 1 });
+  }
+
+  // A left press held for a few frames, as a player's click often is
   async press(x, y) {
     await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
     await sleep(50);
-    await this.send('Input.dispatchMouseEvent', { type: 'mousePressed', x, y, button: 'left', buttons: 1, clickCount: 1 });
+    await this.mouse('mousePressed', x, y, 1);
     await sleep(150);
     await this.waitFrames(2);
-    await this.send('Input.dispatchMouseEvent', { type: 'mouseReleased', x, y, button: 'left', buttons: 0, clickCount: 1 });
+    await this.mouse('mouseReleased', x, y);
     await sleep(150);
     await this.waitFrames(2);
   }
 
-  // holdKey('w', 0.5) or holdKey('F12', 0.3): a letter or function key held down for the time given,
-  // and past two frames
+  // A quick click: the press and its release sent back to back, as a tap on a touchpad makes
+  // them, both reaching the page before its next frame
+  async click(x, y) {
+    await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
+    await Promise.all([this.mouse('mousePressed', x, y, 1), this.mouse('mouseReleased', x, y)]);
+  }
+
+  // One step of a mouse wheel at X, Y: DELTA pixels as the browser reports them, positive down
+  async wheel(x, y, delta) {
+    await this.send('Input.dispatchMouseEvent', { type: 'mouseWheel', x, y, deltaX: 0, deltaY: delta });
+  }
+
+  async key(type, name) {
+    const functionKey = name.length > 1;
+    await this.send('Input.dispatchKeyEvent', {
+      type, key: name, code: domCode(name), windowsVirtualKeyCode: keyCode(name), nativeVirtualKeyCode: keyCode(name),
+      ...(type === 'keyDown' && !functionKey ? { text: name } : {}),
+    });
+  }
+
+  // holdKey('w', 0.5) or holdKey('F12', 0.3): a letter or named key held down for the time
+  // given, and past two frames
   async holdKey(name, seconds) {
-    const functionKey = /^F([0-9]+)$/.exec(name);
-    const upper = name.toUpperCase();
-    const code = functionKey ? 111 + Number(functionKey[1]) : upper.charCodeAt(0);
-    const key = { key: name, code: functionKey ? name : `Key${upper}`, windowsVirtualKeyCode: code,
-                  nativeVirtualKeyCode: code };
-    await this.send('Input.dispatchKeyEvent', { type: 'keyDown', ...(functionKey ? {} : { text: name }), ...key });
+    await this.key('keyDown', name);
     await sleep(seconds * 1000);
     await this.waitFrames(2);
-    await this.send('Input.dispatchKeyEvent', { type: 'keyUp', ...key });
+    await this.key('keyUp', name);
     await this.waitFrames(1);
   }
+
+  // A quick tap: the key down and up back to back
+  async tapKey(name) { await Promise.all([this.key('keyDown', name), this.key('keyUp', name)]); }
 
   async close() {
     try { await this.send('Browser.close'); } catch { /* already gone */ }
@@ -191,6 +249,171 @@ export class Browser {
     try { rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }); } catch { /* a leftover in /tmp */ }
   }
 }
+
+// The automation's own key values of the named keys (WebDriver's), letters standing for themselves
+const WEBDRIVER_KEYS = { F12: '\uE03C', Escape: '\uE00C' };
+const webdriverKey = (name) => WEBDRIVER_KEYS[name] ?? name;
+
+// A page of Firefox (Debian's firefox-esr) with its own profile, driven through WebDriver
+// BiDi. The methods are Browser's. It runs on the display in DISPLAY (a virtual one will do):
+// headless, Firefox offers no WebGL on a machine without a GPU.
+export class Firefox extends Browser {
+  static async launch(width = 1280, height = 720, { webgl = true } = {}) {
+    if (!process.env.DISPLAY) throw new Error('Firefox needs a display for WebGL 2 (none in DISPLAY)');
+    const profile = mkdtempSync(join(tmpdir(), 'korvendal-firefox-'));
+    const downloads = join(profile, 'downloads');
+    // No first-run pages or update checks; WebGL on the software renderer (or off, when asked);
+    // downloads straight into the profile's folder
+    const prefs = {
+      'browser.shell.checkDefaultBrowser': false, 'browser.startup.homepage_override.mstone': 'ignore',
+      'datareporting.policy.dataSubmissionEnabled': false, 'toolkit.telemetry.reportingpolicy.firstRun': false,
+      'app.update.disabledForTesting': true, 'network.captive-portal-service.enabled': false,
+      'network.connectivity-service.enabled': false, 'browser.safebrowsing.update.enabled': false,
+      'webgl.force-enabled': webgl, 'webgl.disabled': !webgl,
+      'browser.download.folderList': 2, 'browser.download.dir': downloads, 'browser.download.useDownloadDir': true,
+      'browser.download.always_ask_before_handling_new_types': false,
+      'browser.helperApps.neverAsk.saveToDisk': 'image/png', 'browser.download.panel.shown': true,
+    };
+    writeFileSync(join(profile, 'user.js'),
+                  Object.entries(prefs).map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});\n`).join(''));
+    const proc = spawn('firefox-esr', [
+      '--no-remote', '--profile', profile, '--remote-debugging-port=0',
+      '--width', String(width), '--height', String(height), 'about:blank',
+    ], { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' } });
+    const browser = new Firefox(proc, profile);
+    browser.downloads = downloads;
+    try {
+      // Firefox says where its WebDriver BiDi listens
+      const address = await new Promise((resolve, reject) => {
+        let text = '';
+        const timer = setTimeout(() => reject(new Error('firefox did not start')), 60000);
+        proc.stderr.on('data', (chunk) => {
+          text += chunk;
+          const m = /WebDriver BiDi listening on (ws:\/\/\S+)/.exec(text);
+          if (m) { clearTimeout(timer); resolve(m[1]); }
+        });
+        proc.on('exit', () => { clearTimeout(timer); reject(new Error('firefox ended before it listened')); });
+      });
+      await browser.connect(`${address}/session`);
+      await browser.send('session.new', { capabilities: {} });
+      await browser.send('session.subscribe', { events: ['log.entryAdded'] });
+      const { contexts } = await browser.send('browsingContext.getTree', {});
+      browser.context = contexts[0].context;
+      await browser.setViewport(width, height);
+    } catch (error) {
+      proc.kill('SIGKILL');
+      rmSync(profile, { recursive: true, force: true });
+      throw error;
+    }
+    return browser;
+  }
+
+  constructor(proc, profile) {
+    super(proc, profile);
+    this.engine = 'firefox';
+  }
+
+  connect(url) {
+    this.socket = new WebSocket(url);
+    this.socket.onmessage = (event) => this.receive(JSON.parse(event.data));
+    return new Promise((resolve, reject) => {
+      this.socket.onopen = () => resolve();
+      this.socket.onerror = () => reject(new Error('no WebDriver BiDi connection'));
+      this.socket.onclose = () => {
+        for (const { reject: fail } of this.pending.values()) fail(new Error('the browser closed its WebDriver BiDi connection'));
+        this.pending.clear();
+      };
+    });
+  }
+
+  receive(message) {
+    if (message.id && this.pending.has(message.id)) {
+      const { resolve, reject } = this.pending.get(message.id);
+      this.pending.delete(message.id);
+      if (message.type === 'error') reject(new Error(`${message.error}: ${message.message}`));
+      else resolve(message.result);
+    } else if (message.method === 'log.entryAdded') {
+      const entry = message.params;
+      if (entry.type === 'javascript') this.exceptions.push(entry.text);
+      else this.log.push({ level: entry.level === 'warn' ? 'warning' : entry.level, text: entry.text ?? '', time: entry.timestamp });
+    }
+  }
+
+  async evaluate(expression) {
+    // The value crosses as JSON: plain numbers, strings, arrays and objects, as Chromium's do
+    const result = await this.send('script.evaluate', {
+      expression: `(async () => JSON.stringify(await (${expression})))()`,
+      target: { context: this.context }, awaitPromise: true,
+    });
+    if (result.type === 'exception') throw new Error(`in the page: ${result.exceptionDetails.text}`);
+    return result.result.type === 'string' ? JSON.parse(result.result.value) : undefined;
+  }
+
+  async navigate(url) { await this.send('browsingContext.navigate', { context: this.context, url, wait: 'none' }); }
+
+  async screenshot(file) {
+    const { data } = await this.send('browsingContext.captureScreenshot', { context: this.context });
+    writeFileSync(file, Buffer.from(data, 'base64'));
+    return file;
+  }
+
+  async addInitScript(source) {
+    await this.send('script.addPreloadScript', { functionDeclaration: `() => { ${source} }` });
+  }
+
+  async setViewport(width, height) {
+    await this.send('browsingContext.setViewport', { context: this.context, viewport: { width, height }, devicePixelRatio: 1 });
+  }
+
+  async allowDownloads() { return this.downloads; }
+
+  async act(source) { await this.send('input.performActions', { context: this.context, actions: [source] }); }
+  pointer(...actions) { return this.act({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }); }
+  keys(...actions) { return this.act({ type: 'key', id: 'keyboard', actions }); }
+
+  async press(x, y) {
+    await this.pointer({ type: 'pointerMove', x: Math.round(x), y: Math.round(y) });
+    await sleep(50);
+    await this.pointer({ type: 'pointerDown', button: 0 });
+    await sleep(150);
+    await this.waitFrames(2);
+    await this.pointer({ type: 'pointerUp', button: 0 });
+    await sleep(150);
+    await this.waitFrames(2);
+  }
+
+  async click(x, y) {
+    await this.pointer({ type: 'pointerMove', x: Math.round(x), y: Math.round(y) });
+    await this.pointer({ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 });
+  }
+
+  async wheel(x, y, delta) {
+    await this.act({ type: 'wheel', id: 'wheel',
+                     actions: [{ type: 'scroll', x: Math.round(x), y: Math.round(y), deltaX: 0, deltaY: delta }] });
+  }
+
+  async holdKey(name, seconds) {
+    await this.keys({ type: 'keyDown', value: webdriverKey(name) });
+    await sleep(seconds * 1000);
+    await this.waitFrames(2);
+    await this.keys({ type: 'keyUp', value: webdriverKey(name) });
+    await this.waitFrames(1);
+  }
+
+  async tapKey(name) {
+    await this.keys({ type: 'keyDown', value: webdriverKey(name) }, { type: 'keyUp', value: webdriverKey(name) });
+  }
+
+  async close() {
+    try { await this.send('browser.close'); } catch { /* already gone */ }
+    for (let i = 0; i < 50 && this.proc.exitCode === null; i++) await sleep(100);
+    if (this.proc.exitCode === null) this.proc.kill('SIGKILL');
+    try { rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }); } catch { /* a leftover in /tmp */ }
+  }
+}
+
+// launchBrowser('chromium' or 'firefox', WIDTH, HEIGHT, OPTIONS): a page of that engine
+export const launchBrowser = (engine, ...rest) => (engine === 'firefox' ? Firefox : Browser).launch(...rest);
 
 // Errors in the page's log: console errors, and the runtime's own complaints
 export function logErrors(log) {

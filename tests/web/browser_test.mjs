@@ -1,18 +1,22 @@
-// Plays the browser build in headless Chromium as a person would and judges by screenshots
-// (pixels and OCR, with the desktop tests' helpers) and by the page's log.
-// Usage: node browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY]
+// Plays the browser build in a headless browser (Chromium or Firefox) as a person would and
+// judges by screenshots (pixels and OCR, with the desktop tests' helpers) and by the page's log.
+// Usage: node browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY [chromium|firefox]]
 import { execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { Browser, logErrors, serve, sleep } from '../../web/page_driver.mjs';
+import { launchBrowser, logErrors, serve, sleep } from '../../web/page_driver.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const driver = join(here, '..', 'scripts', 'game_driver.sh');
-const [buildDir, playSeconds = '60'] = process.argv.slice(2);
-const shots = mkdtempSync(join(tmpdir(), 'korvendal-web-'));
-console.log(`screenshots in ${shots}`);
+const [buildDir, playSeconds = '60', engine = 'chromium'] = process.argv.slice(2);
+const shots = mkdtempSync(join(tmpdir(), `korvendal-web-${engine}-`));
+console.log(`${engine}: screenshots in ${shots}`);
+// One notch of a mouse wheel as each engine reports it, in pixels
+const NOTCH = { chromium: 120, firefox: 114 }[engine];
+// The camera's height as the page starts, and the height one notch moves it
+const START_HEIGHT = 50, WHEEL_STEP = 5;
 
 // The desktop tests' OCR and pixel helpers, called on our screenshots
 const helper = (fn, ...args) =>
@@ -23,6 +27,13 @@ const changedPixels = (a, b) => {
     return Number(execFileSync('compare', ['-metric', 'AE', '-fuzz', '5%', a, b, 'null:'],
                                { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }));
   } catch (e) { return Number(String(e.stderr).split(' ')[0]); } // compare exits 1 on a difference
+};
+
+// The number of pixels that differ at all
+const changedPixels0 = (a, b) => {
+  try {
+    return Number(execFileSync('compare', ['-metric', 'AE', a, b, 'null:'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }));
+  } catch (e) { return Number(String(e.stderr).split(' ')[0]); }
 };
 
 // Share of the pixels that differ by more than FUZZ, the bottom 40 pixels (the page's line of
@@ -36,6 +47,30 @@ const differingShare = (a, b, fuzz) => {
                                 { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }));
   } catch (e) { count = Number(String(e.stderr).split(' ')[0]); }
   return count / (w * (h - 40));
+};
+
+// The stats toggle (230 x 40 at 80, 350): its picture now, and whether it shows PICTURE within
+// SECONDS
+const toggleShot = async (name) => {
+  const file = await shot(name);
+  execFileSync('convert', [file, '-crop', '230x40+80+350', '+repage', `${file}-toggle.png`]);
+  return `${file}-toggle.png`;
+};
+const samePicture = (a, b) => changedPixels0(a, b) === 0;
+const toggleShows = async (picture, seconds) => {
+  for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
+    if (samePicture(await toggleShot('toggle'), picture)) return true;
+    await sleep(100);
+  }
+  return false;
+};
+// Share of the middle of the view that is not the cleared background: the field and its tower
+const fieldShare = (file) => {
+  const [w, h] = execFileSync('identify', ['-format', '%w %h', file], { encoding: 'utf8' }).split(' ').map(Number);
+  const part = `${Math.round(w / 3)}x${Math.round(h / 3)}+${Math.round(w / 3)}+${Math.round(h / 3)}`;
+  const background = Number(execFileSync('convert', [file, '-crop', part, '+repage', '-fuzz', '3%', '-fill', 'white',
+    '-opaque', 'rgb(124,218,166)', '-fill', 'black', '+opaque', 'white', '-format', '%[fx:mean]', 'info:'], { encoding: 'utf8' }));
+  return 1 - background;
 };
 
 // A WAV file's first channel as numbers from -1 to 1, at RATE samples a second
@@ -74,9 +109,9 @@ const check = (what, ok, detail = '') => {
 };
 
 const server = await serve(buildDir);
-const browser = await Browser.launch(1200, 700);
+const browser = await launchBrowser(engine, 1200, 700);
 // Count the page's audio contexts and their states, which the game itself does not show
-await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: `
+await browser.addInitScript(`
   window.audioContexts = [];
   const Base = window.AudioContext;
   window.AudioContext = class extends Base { constructor(...a) { super(...a); audioContexts.push(this); } };
@@ -102,7 +137,7 @@ await browser.send('Page.addScriptToEvaluateOnNewDocument', { source: `
   };
   // The keys as they leave the page: taken from the browser or not
   window.keysSeen = [];
-  addEventListener('load', () => addEventListener('keydown', (e) => keysSeen.push(e.code + ':' + e.defaultPrevented)));` });
+  addEventListener('load', () => addEventListener('keydown', (e) => keysSeen.push(e.code + ':' + e.defaultPrevented)));`);
 let step = 0;
 const shot = async (name) => browser.screenshot(join(shots, `${String(++step).padStart(2, '0')}-${name}.png`));
 // The audio backend opens and closes a probing context or two: the one left open counts
@@ -120,6 +155,15 @@ try {
   if (first === null) throw new Error('the page did not start');
   await sleep(1500);
   check('the loading bar is gone', await browser.evaluate('getComputedStyle(document.getElementById("loading")).display') === 'none');
+  // The page brings its own icon: the browser asks the server for no other
+  check('the page shows the game\'s icon', await browser.evaluate('document.querySelector("link[rel=icon]")?.href.startsWith("data:image/png") ?? false'));
+  const asked = server.requests.filter((r) => !/^\/(index\.html)?$|^\/korvendal\.(js|wasm|data)$/.test(r));
+  check('the page asks the server for its own files only', asked.length === 0, `asked for ${asked.join(' ')}`);
+  // An address that does not decode gets 400, and the server goes on serving
+  const malformed = await fetch(`${server.url}%E0%A4%A`).then((r) => r.status, (e) => e.message);
+  const after = await fetch(server.url).then((r) => r.status, (e) => e.message);
+  check('a malformed address gets 400 and the server serves on', malformed === 400 && after === 200,
+        `malformed address: ${malformed}, then the page: ${after}`);
   // raylib says so when a file is missing or cannot be read (the page's data packed without it)
   const fileWarnings = browser.log.filter((l) => /WARNING: .*(FILEIO|Failed to (open|load|read)|file)/i.test(l.text));
   check('no raylib warning about a missing or unreadable file', fileWarnings.length === 0,
@@ -165,7 +209,7 @@ try {
   check('damage then costs 20', /Damage cost: 20\b/.test(label), `button reads: ${label}`);
 
   // A smaller browser window: the canvas and the status lines follow it
-  await browser.send('Emulation.setDeviceMetricsOverride', { width: 1000, height: 640, deviceScaleFactor: 1, mobile: false });
+  await browser.setViewport(1000, 640);
   await sleep(800);
   check('the canvas follows the resized window',
         (await browser.evaluate('[canvas.width, canvas.height].join("x")')) === '1000x640');
@@ -181,10 +225,10 @@ try {
   check('a click gives the canvas the keyboard', await browser.evaluate('document.activeElement === canvas'));
   // F12: the picture reaches the browser's downloads as screenshot000.png, whole. Taken while
   // the view stands still (the camera eases on for a while after W is let go).
-  const downloads = join(shots, 'downloads');
-  mkdirSync(downloads);
-  await browser.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
-  await browser.holdKey('F12', 0.3);
+  // A quick tap, the key down and up before the next frame
+  const downloads = await browser.allowDownloads();
+  await browser.tapKey('F12');
+  await browser.waitFrames(3);
   const seen = await shot('f12');
   check('F12 is kept from the browser', (await browser.evaluate('keysSeen')).includes('F12:true'),
         `keys seen: ${await browser.evaluate('keysSeen.join(" ")')}`);
@@ -203,7 +247,7 @@ try {
 
   const still1 = await shot('still-1');
   // The field as a page opened at this size draws it: in the middle, and not stretched
-  const fresh = await Browser.launch(1000, 640);
+  const fresh = await launchBrowser(engine, 1000, 640);
   try {
     await fresh.navigate(server.url);
     if (!await fresh.waitForLog(/KORVENDAL: first frame drawn/, 60)) throw new Error('the page at 1000 x 640 drew no frame');
@@ -225,13 +269,89 @@ try {
   check('W is kept from the browser', (await browser.evaluate('keysSeen')).includes('KeyW:true'),
         `keys seen: ${await browser.evaluate('keysSeen.join(" ")')}`);
 
-  // The fullscreen button: the browser's fullscreen, as the desktop game fills the monitor
+  // Quick clicks, press and release sent back to back: each one works the stats toggle, its
+  // label then showing exactly what a held click leaves
+  await browser.press(195, 370);
+  await sleep(500);
+  const statsOpen = await toggleShot('stats-open');
+  await browser.press(195, 370);
+  await sleep(500);
+  const statsClosed = await toggleShot('stats-closed');
+  check('a held click on the stats toggle changes its label', !samePicture(statsOpen, statsClosed));
+  // (a software renderer on a busy machine may take seconds to show the frame)
+  const quickFailed = [];
+  for (let i = 1; i <= 6; i++) {
+    await browser.click(195, 370);
+    if (!await toggleShows(i % 2 ? statsOpen : statsClosed, 15)) quickFailed.push(i);
+  }
+  check('six quick clicks work the stats toggle six times', quickFailed.length === 0,
+        `clicks ${quickFailed.join(', ')} of 6 did not`);
+
+  // The wheel: one notch as this engine reports it moves the camera's goal by one step (up lowers
+  // it, as on the desktop) and the field stays in view; a touchpad's small step moves it in
+  // proportion
+  const height = () => browser.evaluate('Module.cameraHeight');
+  check('the camera starts at its height', await height() === START_HEIGHT, `height ${await height()}`);
+  await browser.wheel(600, 350, -NOTCH);
+  await browser.waitFrames(2);
+  const lowered = await height();
+  check('one notch of the wheel up lowers the camera by one step', lowered === START_HEIGHT - WHEEL_STEP,
+        `height ${lowered} after a notch of ${NOTCH} pixels`);
+  await sleep(1500); // the camera eases to its goal
+  f = await shot('wheel-notch');
+  const field = fieldShare(f);
+  check('after one notch the field fills the view', field > 0.5, `${(field * 100).toFixed(0)} % of the middle is the field`);
+  await browser.wheel(600, 350, NOTCH);
+  await browser.waitFrames(2);
+  check('one notch down raises it back', await height() === START_HEIGHT, `height ${await height()}`);
+  await browser.wheel(600, 350, -10);
+  await browser.waitFrames(2);
+  const smooth = await height();
+  check('a touchpad\'s 10-pixel scroll moves it a tenth of a step', Math.abs(smooth - (START_HEIGHT - WHEEL_STEP / 10)) < 1e-4,
+        `height ${smooth}`);
+  await browser.wheel(600, 350, 10);
+  await browser.waitFrames(2);
+
+  // Fullscreen: the button fills the screen with the page, the button again leaves it, and a
+  // later click on the field leaves the page as it is, the canvas at the window's size
   const [fx, fy] = await browser.evaluate(
     '(() => { const r = document.getElementById("fullscreen").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()');
   await browser.press(fx, fy);
-  check('the fullscreen button makes the page fill the screen',
-        await browser.evaluate('document.fullscreenElement === document.documentElement'));
-  await browser.evaluate('document.exitFullscreen().then(() => 1, () => 0)');
+  if (engine === 'firefox' && !await browser.evaluate('document.hasFocus()')) {
+    // Firefox grants fullscreen only to a focused window, which a display without a window
+    // manager never gives it: the rest holds all the same
+    console.log('     (Firefox on this display denies fullscreen to an unfocused window: entering is not checked)');
+  } else {
+    check('the fullscreen button makes the page fill the screen',
+          await browser.evaluate('document.fullscreenElement === document.documentElement'));
+    await browser.press(fx, fy);
+    await sleep(500);
+    check('the fullscreen button again leaves it', await browser.evaluate('document.fullscreenElement === null'));
+  }
+  await browser.press(600, 500);
+  await sleep(1000);
+  check('a click on the field after leaving fullscreen stays out of it',
+        await browser.evaluate('document.fullscreenElement === null'),
+        `fullscreen element: ${await browser.evaluate('String(document.fullscreenElement && document.fullscreenElement.id)')}`);
+  const sizes = await browser.evaluate('[canvas.width, canvas.height, innerWidth, innerHeight, canvas.clientWidth, canvas.clientHeight].join(" ")');
+  const [cw, ch, ww, wh, sw, sh] = sizes.split(' ').map(Number);
+  check('the canvas has the window\'s size again', cw === ww && ch === wh && sw === ww && sh === wh,
+        `canvas ${cw}x${ch} shown at ${sw}x${sh} in a ${ww}x${wh} window`);
+
+  // The line of keys and the Fullscreen button, at widths from 800 pixels: side by side, never
+  // one over the other, both on the page
+  const overlaps = [];
+  for (const width of [800, 900, 1000, 1100, 1200, 1600, 1920]) {
+    await browser.setViewport(width, 700);
+    await sleep(200);
+    const [k, b] = await browser.evaluate(`['keys', 'fullscreen'].map((id) => {
+      const r = document.getElementById(id).getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; })`);
+    const apart = k[2] <= b[0] || b[2] <= k[0] || k[3] <= b[1] || b[3] <= k[1];
+    const inside = [k, b].every((r) => r[0] >= 0 && r[2] <= width && r[1] >= 0 && r[3] <= 700);
+    if (!apart || !inside) overlaps.push(`${width}: keys ${k.map(Math.round)} button ${b.map(Math.round)}`);
+  }
+  check('the key line and the Fullscreen button never overlap', overlaps.length === 0, overlaps.join('; '));
+  await browser.setViewport(1000, 640);
 
   // Play on to the full time, then nothing may have gone wrong
   await sleep(Math.max(0, Number(playSeconds) * 1000 - (Date.now() - first.time)));
@@ -251,7 +371,7 @@ try {
 }
 
 // Without WebGL the page says what it needs
-const withoutWebgl = await Browser.launch(1000, 640, ['--disable-webgl']);
+const withoutWebgl = await launchBrowser(engine, 1000, 640, { webgl: false });
 try {
   await withoutWebgl.navigate(server.url);
   const said = await withoutWebgl.waitForLog(/KORVENDAL: page says:/, 30);
@@ -263,11 +383,10 @@ try {
 }
 
 // A module that cannot be fetched: the page says the game could not start
-const withoutModule = await Browser.launch(1000, 640);
+const withoutModule = await launchBrowser(engine, 1000, 640);
+const moduleLost = await serve(buildDir, 0, { refuse: ['korvendal.wasm'] });
 try {
-  await withoutModule.send('Network.enable');
-  await withoutModule.send('Network.setBlockedURLs', { urls: ['*korvendal.wasm'] });
-  await withoutModule.navigate(server.url);
+  await withoutModule.navigate(moduleLost.url);
   const said = await withoutModule.waitForLog(/KORVENDAL: page says:/, 30);
   check('without its module the page says the game could not start',
         /could not start: its module did not load/.test(said?.text ?? '') &&
@@ -275,6 +394,7 @@ try {
         said ? said.text : 'no message within 30 s');
 } finally {
   await withoutModule.close();
+  moduleLost.close();
   server.close();
 }
 console.log(`${passes} passed, ${failures} failed`);

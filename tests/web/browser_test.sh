@@ -1,8 +1,28 @@
 #!/usr/bin/env bash
-# The browser build, played in headless Chromium through the DevTools protocol. Builds the
-# web dependencies and the page first where they are missing. Run from the project root.
-# Argument: seconds of play (60 by default).
+# The browser build, played in a headless browser: Chromium through the DevTools protocol, or
+# Firefox through WebDriver BiDi. Builds the web dependencies and the page first where they are
+# missing. Run from the project root. Arguments: seconds of play (60 by default), and the
+# browser (chromium by default, or firefox).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/build_web.sh
-exec node --no-warnings tests/web/browser_test.mjs "$(pwd)/build/web" "${1:-60}"
+# Firefox draws WebGL 2 only on a display, a virtual one of its own, and sounds only through a
+# sound server: one of its own with a null sink as the speaker
+if [ "${2:-chromium}" = firefox ]; then
+  source scripts/xvfb.sh
+  start_virtual_display 1920x1080 || { echo "FAIL: no virtual display"; exit 1; }
+  sound=$(mktemp -d)
+  mkdir -p "$sound"/{runtime,state,config,home}
+  # Root is refused the user's server unless told otherwise; the warning it prints is expected
+  env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME="$sound/home" XDG_CONFIG_HOME="$sound/config" \
+    PULSE_RUNTIME_PATH="$sound/runtime" PULSE_STATE_PATH="$sound/state" \
+    pulseaudio -n --daemonize=no --realtime=no --high-priority=no --exit-idle-time=-1 --use-pid-file=no \
+    --disable-shm=yes --log-target=stderr -L "module-native-protocol-unix socket=$sound/native auth-anonymous=1" \
+    -L "module-null-sink sink_name=speaker rate=48000 channels=2" >"$sound/server.log" 2>&1 &
+  server=$!
+  trap 'kill "$server" 2>/dev/null; wait "$server" 2>/dev/null; rm -rf "$sound"; stop_virtual_display' EXIT
+  export PULSE_SERVER=unix:$sound/native
+  for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.2; done
+  pactl info >/dev/null 2>&1 || { echo "FAIL: the sound server did not start: $(cat "$sound/server.log")"; exit 1; }
+fi
+node --no-warnings tests/web/browser_test.mjs "$(pwd)/build/web" "${1:-60}" "${2:-chromium}"
