@@ -7,13 +7,13 @@ cd "$(dirname "$0")"
 root=$(pwd)
 
 bash scripts/setup.sh
-# The benchmarks switched on by name: ./run.sh leaves them off in the cache
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVENDAL_TESTS=OFF -DKORVENDAL_BENCHMARKS=ON >/dev/null
-cmake --build build/release -j"$(nproc)" >/dev/null
+# The benchmark build of its own (CMakePresets.json): Release, the benchmarks, no tests
+cmake --preset bench >/dev/null
+cmake --build build/bench -j"$(nproc)" >/dev/null
 source scripts/xvfb.sh
 
 echo "== machine: $(nproc) cores, $(awk '/MemTotal/{printf "%.0f GiB", $2/1048576}' /proc/meminfo)"
-for bench in build/release/bench/*_bench; do
+for bench in build/bench/bench/*_bench; do
   case $(basename "$bench") in render_bench) continue ;; esac
   echo "== $(basename "$bench")"
   # A benchmark that fails is reported, not run a second time
@@ -24,10 +24,10 @@ done
 # A screen large enough for the 3840 x 2160 window of the render benchmark
 start_virtual_display 3840x2160
 echo "== renderer: $(glxinfo -B 2>/dev/null | awk -F': ' '/OpenGL renderer/{print $2}'), load $(cut -d' ' -f1-3 /proc/loadavg)"
-if [ -x build/release/bench/render_bench ]; then
+if [ -x build/bench/bench/render_bench ]; then
   echo "== render_bench"
   # No audio device here: keep raylib's sound warnings out of the figures
-  build/release/bench/render_bench 2>&1 | grep -v -E '^WARNING: (SOUND|AUDIO)'
+  build/bench/bench/render_bench 2>&1 | grep -v -E '^WARNING: (SOUND|AUDIO)'
 fi
 stop_virtual_display
 
@@ -38,7 +38,7 @@ echo "== start-up: process start to the first frame on screen (median of 5)"
 times=()
 for _ in 1 2 3 4 5; do
   start=$(date +%s%N)
-  build/release/korvendal >/dev/null 2>&1 &
+  build/bench/korvendal >/dev/null 2>&1 &
   pid=$!
   while :; do
     kill -0 "$pid" 2>/dev/null || { echo "the game ended before its first frame" >&2; exit 1; }

@@ -7,8 +7,9 @@ cd "$(dirname "$0")"
 root=$(pwd)
 
 bash scripts/build_windows.sh korvendal render_bench
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVENDAL_TESTS=OFF >/dev/null
-cmake --build build/release -j"$(nproc)" --target render_bench >/dev/null
+# The native figures from the benchmark build (CMakePresets.json), as ./bench.sh's
+cmake --preset bench >/dev/null
+cmake --build build/bench -j"$(nproc)" --target render_bench >/dev/null
 source scripts/wine.sh
 source scripts/xvfb.sh
 start_virtual_display 3840x2160
@@ -22,4 +23,4 @@ echo "== zip: $(du -k build/windows/korvendal-windows.zip | cut -f1) KiB; korven
 echo "== render_bench under wine (Windows build)"
 "$WINE" build/windows/bench/render_bench.exe 2>&1 | tr -d '\r' | grep -v -E '^WARNING: (SOUND|AUDIO)'
 echo "== render_bench native (Linux build)"
-build/release/bench/render_bench 2>&1 | grep -v -E '^WARNING: (SOUND|AUDIO)'
+build/bench/bench/render_bench 2>&1 | grep -v -E '^WARNING: (SOUND|AUDIO)'
