@@ -4,7 +4,6 @@
 # two window sizes with peak memory, and the time from process start to the first frame.
 set -euo pipefail
 cd "$(dirname "$0")"
-root=$(pwd)
 
 bash scripts/setup.sh
 # The benchmark build of its own (CMakePresets.json): Release, the benchmarks, no tests
