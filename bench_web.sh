@@ -15,11 +15,11 @@ trap 'rm -f "$out"' EXIT
 load_start=$(cut -d' ' -f1-3 /proc/loadavg)
 node --no-warnings web/measure.mjs "$root/build/web" "$root/build/web/extra/browser-shot.png" | tee "$out"
 load_end=$(cut -d' ' -f1-3 /proc/loadavg)
-browser="headless $(chromium --version 2>/dev/null | head -n 1 || echo Chromium), software WebGL 2 (SwiftShader)"
+browser="headless $(chromium --version 2>/dev/null | awk 'NR == 1 {print $1, $2}' || echo Chromium), software WebGL 2 (SwiftShader)"
 
-# measure.mjs prints "what: figure" lines; the ratios first
+# measure.mjs prints "what: figure" lines (the figure after the last colon); the ratios first
 rows() { # grep's pattern selecting the lines, and -v to take the others
-  grep "$@" "$out" | grep -v '^picture:' | sed -E 's/^([^:]+): (.*)$/| \1 | \2 |/' || true
+  grep "$@" "$out" | grep -v '^picture:' | sed -E 's/^(.*): (.*)$/| \1 | \2 |/' || true
 }
 {
   echo "## Browser"
