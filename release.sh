@@ -72,8 +72,8 @@ pack_tarball() { # FOLDER-PARENT FOLDER OUTPUT
 
 build_linux() {
   # The program for players: Release, giflib and the C++ runtime linked in
-  cmake -S . -B build/dist -DCMAKE_BUILD_TYPE=Release -DKORVENDAL_PORTABLE=ON -DKORVENDAL_TESTS=OFF \
-    -DKORVENDAL_BENCHMARKS=OFF >/dev/null
+  # (the dist preset of CMakePresets.json, in build/dist)
+  cmake --preset dist >/dev/null
   cmake --build build/dist -j2 --target korvendal >/dev/null
   local program=build/dist/korvendal
   glibc_floor=$(glibc_needed "$program")

@@ -6,20 +6,20 @@ cd "$(dirname "$0")"
 root=$(pwd)
 
 bash scripts/setup.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVENDAL_TESTS=OFF \
-  -DKORVENDAL_BENCHMARKS=OFF >/dev/null
-cmake --build build/release -j"$(nproc)" --target korvendal >/dev/null
+# The players' build of its own (CMakePresets.json): Release, no tests, no benchmarks
+cmake --preset play >/dev/null
+cmake --build build/play -j"$(nproc)" --target korvendal >/dev/null
 
 if [ -n "${DISPLAY:-}" ]; then
-  exec build/release/korvendal
+  exec build/play/korvendal
 fi
 
 source scripts/xvfb.sh
 start_virtual_display 1920x1080
-build/release/korvendal >build/release/korvendal.log 2>&1 &
+build/play/korvendal >build/play/korvendal.log 2>&1 &
 game=$!
 sleep 5
-shot="$root/build/release/screenshot.png"
+shot="$root/build/play/screenshot.png"
 window=$(xdotool search --name '^Korvendal$' | head -n 1 || true)
 if [ -n "$window" ]; then
   import -window "$window" "$shot"

@@ -6,13 +6,13 @@ cd "$(dirname "$0")"
 
 bash scripts/setup.sh
 
-# The plain build must stay warning-free and keeps the benchmarks compiling (the picture test
-# runs its render benchmark). Both switched on by name: ./run.sh leaves them off in the cache.
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKORVENDAL_TESTS=ON -DKORVENDAL_BENCHMARKS=ON >/dev/null
-cmake --build build/release -j"$(nproc)"
+# Two builds, each in its own folder (CMakePresets.json). The plain one must stay warning-free
+# and keeps the benchmarks compiling (the picture test runs its render benchmark); the suite
+# runs from the sanitizer one.
+cmake --preset test >/dev/null
+cmake --build build/test -j"$(nproc)"
 
-cmake -S . -B build/sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKORVENDAL_SANITIZE=ON \
-  -DKORVENDAL_BENCHMARKS=OFF >/dev/null
+cmake --preset sanitize >/dev/null
 cmake --build build/sanitize -j"$(nproc)"
 
 # The window tests share this display; the scripted tests start displays of their own

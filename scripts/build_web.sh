@@ -16,3 +16,8 @@ fi
 targets=("${@:-korvendal}")
 [ $# -gt 0 ] || targets+=(game_trace)
 cmake --build build/web -j2 --target "${targets[@]}" >/dev/null
+# What the tests serve is the page as it stands in web/, whether or not the module linked again
+if [[ " ${targets[*]} " == *" korvendal "* ]] && ! cmp -s web/index.html build/web/index.html; then
+  echo "build_web: build/web/index.html is not web/index.html" >&2
+  exit 1
+fi

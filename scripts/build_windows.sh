@@ -8,10 +8,8 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/setup_windows.sh
-if [ ! -f build/windows/CMakeCache.txt ]; then
-  cmake -S . -B build/windows -DCMAKE_TOOLCHAIN_FILE=windows/toolchain.cmake -DCMAKE_BUILD_TYPE=Release \
-    -DKORVENDAL_TESTS=OFF >/dev/null
-fi
+# Its own folder and options: the windows preset of CMakePresets.json
+cmake --preset windows >/dev/null
 # The program and the trace by default; the render benchmark when asked for (bench_windows.sh)
 targets=("${@:-korvendal}")
 [ $# -gt 0 ] || targets+=(game_trace)

@@ -1,3 +1,5 @@
+# shellcheck shell=bash
+# shellcheck disable=SC2154 # packages, prefix and stamp are the caller's, as said below
 # Sourced by the set-up scripts: installing Debian packages, and fetching Debian source
 # packages through a private source list that leaves the system's own apt lists untouched.
 # The caller sets SETUP_NAME (the prefix of its messages), the array `packages`, and `prefix`

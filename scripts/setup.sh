@@ -17,7 +17,7 @@ packages=(cmake g++ pkg-config dpkg-dev
   libx11-dev libxcursor-dev libxi-dev libxinerama-dev libxrandr-dev libxkbcommon-dev
   libgl-dev libglvnd-dev libasound2-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xdotool x11-apps x11-utils mesa-utils imagemagick tesseract-ocr tesseract-ocr-eng clang-format
+  xvfb xdotool x11-apps x11-utils mesa-utils imagemagick tesseract-ocr tesseract-ocr-eng clang-format shellcheck
   giflib-tools gdb pulseaudio pulseaudio-utils python3 python3-numpy)
 
 source "$root/scripts/debian_sources.sh"

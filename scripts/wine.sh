@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run the Windows build here: wine64 with a wine prefix of the
 # project's own under build/windows/, made once. Debian's wine64 keeps its launcher off the
 # PATH. Set `root` (the project's folder) first.

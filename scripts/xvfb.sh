@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the project's scripts: start_virtual_display starts an Xvfb server on a display
 # number of its own, exports DISPLAY and stops the server when the calling script exits.
 # Several scripts may start displays at the same moment: Xvfb itself picks the free number

@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
-game_binary=${1:-build/release/korvendal}
+game_binary=${1:-build/play/korvendal}
 mkdir -p docs
 
 source scripts/xvfb.sh

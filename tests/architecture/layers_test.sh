@@ -70,10 +70,12 @@ else
   defined=$(nm --defined-only "$sim_library" 2>/dev/null | awk 'NF == 3 {print $3}' | sort -u)
   outside=$(nm -u "$sim_library" 2>/dev/null | awk '{print $2}' | grep -v '^_Z' | sort -u |
     comm -23 - <(echo "$defined") | grep -vE "$allowed" || true)
+  # shellcheck disable=SC2086,SC2116 # the names split and joined again on one line
   [ -z "$outside" ] || fail "the simulation calls outside itself: $(echo $outside)"
   # C++ functions it needs must be its own or the standard library's
   missing=$(nm -u "$sim_library" 2>/dev/null | awk '{print $2}' | grep '^_Z' | sort -u |
     comm -23 - <(echo "$defined") | c++filt | grep -vE '^(std::|operator |__gnu_cxx::|typeinfo|vtable)' || true)
+  # shellcheck disable=SC2086,SC2116 # the names split and joined again on one line
   [ -z "$missing" ] || fail "the simulation needs code from above it: $(echo $missing)"
 fi
 

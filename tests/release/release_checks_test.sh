@@ -60,6 +60,7 @@ cmp -s "$folder/korvendal" "$work/deb/usr/games/korvendal" || fail "the tarball 
 # most X11 and GL's dispatch libraries, which every desktop has
 needed=$(readelf -d "$folder/korvendal" | sed -nE 's/.*\(NEEDED\).*\[(.*)\]/\1/p')
 [ -n "$needed" ] || fail "the program's needed libraries cannot be read"
+# shellcheck disable=SC2086,SC2116 # the names split and joined again on one line
 echo "the tarball's program needs: $(echo $needed)"
 for lib in $needed; do
   case $lib in

@@ -112,6 +112,7 @@ in_system apt-get update -q >"$SHOT_DIR/apt.log" 2>&1 || fail "apt-get update fa
 in_system apt-get install -y -q "./tmp/$deb" >>"$SHOT_DIR/apt.log" 2>&1 ||
   fail "apt-get install of the .deb failed: $(tail -n 15 "$SHOT_DIR/apt.log")"
 echo "the .deb and its dependencies installed in $((SECONDS - started)) s"
+# shellcheck disable=SC2016 # dpkg-query's own format, not the shell's
 building=$(in_system dpkg-query -W -f '${Package}\n' | grep -E '^(gcc|g\+\+|cpp|clang|make|cmake)(-[0-9.]+)?$|-dev$')
 [ -z "$building" ] || fail "packages for building went into the clean system: $building"
 files=$(in_system dpkg-query -L korvendal) || fail "dpkg does not know the package"

@@ -49,6 +49,7 @@ run_case() {
   start_game "$binary" "$dir" || fail "$name: the game did not start"
   wait_until 20 field_drawn || {
     shot "$name" >/dev/null
+    # shellcheck disable=SC2086 # each point's first two words are its x and y
     fail "$name: the field is not drawn (base $(for p in "${BASE_POINTS[@]}"; do screen_pixel ${p% * * *}; echo -n ', '; done))"
   }
   wait_until 20 changed_since "$(shot "$name-field")" || fail "$name: the picture stands still"

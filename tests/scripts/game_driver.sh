@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripted tests: start the real game binary and drive it as a player does,
 # with xdotool for the pointer and keys, ImageMagick for screenshots and tesseract for text.
 # Each test runs on a virtual display of its own (use_own_display), so several can run at once.

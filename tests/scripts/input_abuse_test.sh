@@ -91,6 +91,7 @@ for batch in "$SHOT_DIR"/batch-*; do
   f=$(shot "after-$(basename "$batch")")
   last_view=$f
   for point in "100 200" "$((W - 240)) 384" "$((W - 490)) 384"; do
+    # shellcheck disable=SC2086 # the point's two words are its x and y
     colour_near "$(pixel "$f" $point)" "${BUTTON[@]}" 6 && panels_seen=$((panels_seen + 1))
   done
 done

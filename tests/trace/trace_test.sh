@@ -22,8 +22,7 @@ if [ -s "$err" ]; then
   head -n 20 "$err"
   failed=1
 fi
-tr -d '\r' <"$out" | diff - "$expected" >"$out.diff"
-if [ $? -ne 0 ]; then
+if ! tr -d '\r' <"$out" | diff - "$expected" >"$out.diff"; then
   echo "FAIL: the trace differs from the recorded one:"
   head -n 20 "$out.diff"
   failed=1
