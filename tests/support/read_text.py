@@ -18,11 +18,11 @@ apart from a text that cannot be read, exit status 1).
 
 SPEC, positions in screen pixels:
   status:X,Y[,W]     a text drawn with DrawText at size 24 with its top left at (X, Y), read
-                     over W pixels to the right (250 unless told); ink is pure black
+                     over W pixels to the right (400 unless told); ink is pure black
   button:X,Y,W,H     the label of a raygui button or closed drop-down with these bounds,
                      centred as raygui centres it; ink is one of the style's text colours
-  dropdown:X,Y,W,H   the chosen item of a closed drop-down (raygui writes it left-aligned
-                     beside an arrow that is left out of the reading)
+  dropdown:X,Y,W,H   the chosen item of a closed drop-down, centred as a button's label; the
+                     arrow at its right end is left out of the reading
 
 Only the standard library: the pictures are decoded by ImageMagick's convert, which the
 scripted tests already use, and the work is a few thousand pixel lookups a line.
@@ -167,11 +167,11 @@ class Reader:
             raise ReadError(f"bad region {spec!r}") from None
         if kind == "status" and len(values) in (2, 3):
             x, y = values[0], values[1]
-            w = values[2] if len(values) == 3 else 250
+            w = values[2] if len(values) == 3 else 400
             values = [x, y, w]
             scale, spacing, inks = STATUS
             top = y
-            window = (x - 12, x + w)
+            window = (x - MARGIN, x + w)
         elif kind in ("button", "dropdown") and len(values) == 4:
             x, y, w, h = values
             scale, spacing, inks = BUTTON
@@ -211,37 +211,48 @@ class Reader:
         def is_ink(px, py):
             return pic.colour(px, py) == ink
 
-        text, letters = self.decode(is_ink, window, top, scale, spacing, place)
-
-        # Where the text stands, apart from what it says: drawn again from the glyphs where the
-        # game puts it, pixel for pixel
-        if kind == "status":
-            origin = x
-        elif kind == "button":
-            inner_w = w - 2 * BUTTON_BORDER
-            origin = int(x + BUTTON_BORDER + inner_w / 2 - text_width(text, scale, spacing, self.by_char,
-                                                                       self.space_width) / 2)
-        else:  # raygui draws the drop-down's item from the left of its text bounds
-            origin = letters[0][1] - self.by_char[text[0]].left * 2
         inked = {(px, py) for px in range(window[0], window[1]) for py in range(rows[0], rows[1]) if is_ink(px, py)}
-        wanted = footprint(text, origin, top, scale, spacing, self.by_char, self.space_width)
-        if inked != wanted:
-            for dy in range(-MARGIN, MARGIN + 1):
-                for dx in range(-12, 13):
-                    if footprint(text, origin + dx, top + dy, scale, spacing, self.by_char,
-                                 self.space_width) == inked:
-                        raise ReadError(f"{place}: {text!r} stands at {origin + dx},{top + dy}, not at "
-                                        f"{origin},{top}", 3)
-            stray = sorted(inked - wanted)
-            missing = sorted(wanted - inked)
-            raise ReadError(f"{place}: {text!r} is not drawn as the font draws it: {len(stray)} pixels inked that "
-                            f"should not be (first {stray[:3]}), {len(missing)} not inked that should be "
-                            f"(first {missing[:3]})", 3)
-        return text
 
+        def origin_of(text):
+            """Where the game puts the text's first letter."""
+            if kind == "status":
+                return x
+            # raygui centres the label, or the drop-down's chosen item, in the whole bounds
+            inner_w = w - 2 * BUTTON_BORDER
+            return int(x + BUTTON_BORDER + inner_w / 2 - text_width(text, scale, spacing, self.by_char,
+                                                                     self.space_width) / 2)
+
+        try:
+            text, _ = self.decode(is_ink, window, top, scale, spacing, place)
+            origin = origin_of(text)
+            wanted = footprint(text, origin, top, scale, spacing, self.by_char, self.space_width)
+            if inked == wanted:
+                return text
+            problem = ReadError(f"{place}: {text!r} is not drawn as the font draws it: "
+                                f"{len(inked - wanted)} pixels inked that should not be (first "
+                                f"{sorted(inked - wanted)[:3]}), {len(wanted - inked)} not inked that should be "
+                                f"(first {sorted(wanted - inked)[:3]})", 3)
+        except ReadError as e:
+            problem = e
+        # Where the text stands, apart from what it says: a text the font draws exactly, but a
+        # few pixels from where the game puts it, is told as such; a failure all the same
+        for dy in range(-MARGIN, MARGIN + 1):
+            try:
+                text, letters = self.decode(is_ink, window, top + dy, scale, spacing, place)
+            except ReadError:
+                continue
+            found = letters[0][1] - self.by_char[text[0]].left * scale
+            for candidate in (math.floor(found), math.ceil(found), round(found)):
+                if footprint(text, candidate, top + dy, scale, spacing, self.by_char, self.space_width) == inked:
+                    if (candidate, dy) != (origin_of(text), 0):
+                        raise ReadError(f"{place}: {text!r} stands at {candidate},{top + dy}, not at "
+                                        f"{origin_of(text)},{top}", 3)
+        raise problem
     def decode(self, is_ink, window, top, scale, spacing, place):
         height = round(FONT_ROWS * scale)
         columns = [px for px in range(window[0], window[1]) if any(is_ink(px, top + r) for r in range(height))]
+        if columns and columns[-1] == window[1] - 1:
+            raise ReadError(f"{place}: the text runs on past the region read, at x {window[1]}")
         segments = []  # runs of inked columns: (first, last)
         for px in columns:
             if segments and px == segments[-1][1] + 1:
