@@ -440,27 +440,52 @@ status_numbers() {
 # buy_and_check NAME BASE UNLOCKED [SECONDS]: with the upgrades panel open at base price BASE,
 # waits (SECONDS, 600 unless told) until the money pays for the purchase NAME, buys it, and
 # checks that the money fell by its price (enemies removed meanwhile add 20 each) and that
-# every price the panel then shows follows the rule at BASE + 10. Fails the test otherwise,
-# or when the tower falls first.
+# every price the panel then shows follows the rule at BASE + 10. Fails the test on anything
+# else read; returns 2 when the tower falls first, before the purchase is seen through.
 buy_and_check() {
   local name=$1 base=$2 unlocked=$3 price numbers money score end=$((SECONDS + ${4:-600}))
   price=$(price_of "$name" "$base")
   while :; do
     LOOK=$(shot "before-$name")
-    numbers=$(status_numbers "$LOOK") || fail "status lines before buying $name: $numbers"
+    hud_gone && return 2
+    numbers=$(status_numbers "$LOOK" 2>&1) || fail "status lines before buying $name: $numbers"
     read -r money score _ <<<"$numbers"
     [ "$money" -ge "$price" ] && break
-    [ "$SECONDS" -lt "$end" ] && game_running && ! hud_gone || fail "the money never reached $price for $name (last read $numbers)"
+    [ "$SECONDS" -lt "$end" ] && game_running || fail "the money never reached $price for $name (last read $numbers)"
     sleep 1
   done
   press_place "$name"
   [ "$name" = splash_unlock ] && unlocked=1
-  look_until 10 "bought-$name" status_is "+$((money - price - 20 * score))" - - - ||
+  if ! look_until 10 "bought-$name" status_is "+$((money - price - 20 * score))" - - -; then
+    hud_gone && return 2
     fail "money after buying $name for $price from $money at score $score: $READ"
-  look_until 10 "prices-after-$name" prices_are $((base + 10)) "$unlocked" ||
+  fi
+  if ! look_until 10 "prices-after-$name" prices_are $((base + 10)) "$unlocked"; then
+    hud_gone && return 2
     fail "prices after buying $name at base $base: $READ"
-  echo "bought $name for $price; every price then read as the rule gives at base $((base + 10))"
+  fi
+  echo "bought $name for $price at $SECONDS s; every price then read as the rule gives at base $((base + 10))"
 }
+
+# stats_after KIND...: the statistics panel's lines, joined by " / ", once each named kind of
+# purchase has been bought once in a new game
+stats_after() {
+  local k=" $* " damage=1 speed=0.667 count=1
+  [[ "$k" == *" single_damage "* ]] && damage=2
+  [[ "$k" == *" single_speed "* ]] && speed=0.741 # 1 / (1.5 - 0.15)
+  [[ "$k" == *" extra_projectile "* ]] && count=2
+  local text="Single target tower / Damage: $damage / Attack speed: $speed/s / Projectile count: $count"
+  if [[ "$k" == *" splash_unlock "* ]]; then
+    damage=10 speed=0.125 area=1.500
+    [[ "$k" == *" splash_damage "* ]] && damage=12
+    [[ "$k" == *" splash_speed "* ]] && speed=0.132 # 1 / (8 - 0.4)
+    [[ "$k" == *" splash_area "* ]] && area=1.600
+    text+=" / Splash tower / Damage: $damage / Attack speed: $speed/s / Area : $area"
+  fi
+  echo "$text"
+}
+STATS_PLACES=(stats_single stats_single_damage stats_single_speed stats_projectiles stats_splash stats_splash_damage
+  stats_splash_speed stats_splash_area)
 
 # press_place NAME [SECONDS]: a press in the middle of a control of the interface
 press_place() {

@@ -151,23 +151,30 @@ way=$(change "$edges0" "$edges" width)
 [ "$way" -ge -3 ] && [ "$way" -le 3 ] || fail "the wheel did not raise the camera again: $edges0 -> $edges"
 echo "camera: field at $edges0 followed A, D, W, S and the wheel"
 
-# Prices across a run of purchases of every kind, the splash weapon's unlocked on the way:
-# each bought once the money is there, the money and every shown price read after each
+# Prices across a run of purchases of every kind, the splash weapon unlocked on the way (the
+# single-target damage was bought above): each bought once the money is there, the money and
+# every shown price read after each, and then what was bought in the statistics panel. The
+# money comes mostly with the enemies that reach the tower, and a game may end before it has
+# paid for all: the rest are bought in the restarted game below.
 press_place upgrades_toggle
+bought=(single_damage)
+to_buy=(splash_unlock extra_projectile splash_area single_speed splash_damage splash_speed)
 base=20
 unlocked=0
-for name in splash_unlock extra_projectile splash_area single_speed splash_damage splash_speed single_damage; do
-  buy_and_check "$name" "$base" "$unlocked"
+while [ "${#to_buy[@]}" -gt 0 ]; do
+  buy_and_check "${to_buy[0]}" "$base" "$unlocked" || break
+  [ "${to_buy[0]}" = splash_unlock ] && unlocked=1
+  bought+=("${to_buy[0]}")
+  to_buy=("${to_buy[@]:1}")
   base=$((base + 10))
-  [ "$name" = splash_unlock ] && unlocked=1
 done
-# What was bought, in the statistics panel: damage 1 + 2, one attack-speed purchase each
-# (1 / 1.35 and 1 / 7.6 attacks a second), two projectiles, splash damage 12, area 1.6
-press_place stats_toggle
-look_until 10 stats places_read "Single target tower / Damage: 3 / Attack speed: 0.741/s / Projectile count: 2 / Splash tower / Damage: 12 / Attack speed: 0.132/s / Area : 1.600" \
-  stats_single stats_single_damage stats_single_speed stats_projectiles stats_splash stats_splash_damage \
-  stats_splash_speed stats_splash_area || fail "stats read: $READ"
-press_place stats_toggle
+if [ "${#to_buy[@]}" -eq 0 ]; then
+  press_place stats_toggle
+  look_until 10 stats places_read "$(stats_after "${bought[@]}")" "${STATS_PLACES[@]}" || fail "stats read: $READ"
+  press_place stats_toggle
+else
+  echo "the tower fell before ${to_buy[*]} could be paid for"
+fi
 
 text=$(wait_for_game_over 900) || fail "the tower did not fall"
 echo "played game: $text"
@@ -181,6 +188,27 @@ look_until 10 restarted status_is 100 0 20 10 || fail "status lines after Restar
 press_place priority_toggle
 look_until 10 restarted-priorities places_read "Lowest health / Closest to tower" splash_priority single_priority ||
   fail "priorities after Restart read: $READ"
+press_place priority_toggle
+
+# The purchases the fallen game could not pay for, in the new one (the upgrades panel is still
+# open): the splash weapon unlocked first where one of its upgrades is among them
+if [ "${#to_buy[@]}" -gt 0 ]; then
+  [[ " ${to_buy[*]} " == *" splash_"* && " ${to_buy[*]} " != *" splash_unlock "* ]] && to_buy=(splash_unlock "${to_buy[@]}")
+  bought=()
+  base=10
+  unlocked=0
+  for name in "${to_buy[@]}"; do
+    buy_and_check "$name" "$base" "$unlocked" || fail "the restarted game fell too before $name could be paid for"
+    [ "$name" = splash_unlock ] && unlocked=1
+    bought+=("$name")
+    base=$((base + 10))
+  done
+  places=("${STATS_PLACES[@]}")
+  [ "$unlocked" = 1 ] || places=("${STATS_PLACES[@]:0:4}")
+  press_place stats_toggle
+  look_until 10 restarted-stats places_read "$(stats_after "${bought[@]}")" "${places[@]}" ||
+    fail "stats in the restarted game read: $READ"
+fi
 
 # Leave the played game the other way, with Escape
 close_game

@@ -50,14 +50,14 @@ look_until 10 panels places_read "Single target tower / Damage: 1" stats_single 
 # removed meanwhile changes money and score), and the purchase buttons are the same pixels.
 texts=(money score health level single_heading@285 splash_heading single_damage single_speed extra_projectile
   splash_unlock stats_toggle upgrades_toggle stats_single stats_single_damage stats_single_speed stats_projectiles)
-before=$(read_places "$(shot window-before)" "${texts[@]}") || fail "the window's texts before F12: $before"
+before=$(read_places "$(shot window-before)" "${texts[@]}" 2>&1) || fail "the window's texts before F12: $before"
 hold_until F12 test -s screenshot000.png || fail "F12 saved no screenshot"
 after_shot=$(shot window-after)
-after=$(read_places "$after_shot" "${texts[@]}") || fail "the window's texts after F12: $after"
+after=$(read_places "$after_shot" "${texts[@]}" 2>&1) || fail "the window's texts after F12: $after"
 sleep 1
 [ -z "$(ls screenrec*.gif 2>/dev/null)" ] || fail "F12 started a recording"
 [ "$(identify -format '%w %h' screenshot000.png)" = "$W $H" ] || fail "the screenshot is not a whole ${W}x$H picture"
-in_shot=$(read_places screenshot000.png "${texts[@]}") || fail "the screenshot's texts: $in_shot"
+in_shot=$(read_places screenshot000.png "${texts[@]}" 2>&1) || fail "the screenshot's texts: $in_shot"
 [ "$in_shot" = "$before" ] || [ "$in_shot" = "$after" ] ||
   fail "the screenshot shows other texts than the window: $(diff <(echo "$in_shot") <(echo "$after") | tr '\n' ' ')"
 for name in single_damage single_speed extra_projectile splash_unlock upgrades_toggle stats_toggle; do
