@@ -119,5 +119,9 @@ close_game
 status=0
 wait_game_exit 30 || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after Escape: $(tail -n 5 "$GAME_LOG")"
-echo "PASS: silence, then the shot; the click at the press; the upgrade sound at the purchase"
+# Which sound each moment's cue plays, through the sound bank, on this server
+playback="$(dirname "$binary")/tests/sound_playback_test"
+out=$("$playback" 2>&1) || fail "the cues do not play their moments' sounds: $(grep -vE '^ALSA' <<<"$out" | tail -n 25)"
+echo "each of the nine moments' cues plays its own sound"
+echo "PASS: silence, then the shot; the click at the press; the upgrade sound at the purchase; each cue its sound"
 finish_test
