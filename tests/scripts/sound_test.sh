@@ -3,7 +3,7 @@
 # its speaker, takes the real game's sound (miniaudio picks PulseAudio by itself), and parec
 # records the sink's monitor. The recording is taken apart into the game's sound files
 # (sound_match.py): nothing is heard before the tower's first shot, and that is the
-# single-target shot sound; a press on the Upgrades button puts the click there at that
+# single-target shot sound, its hit follows; a press on the Upgrades button puts the click there at that
 # moment; a purchase puts the upgrade sound there. Argument: the game binary. Run from the
 # project root.
 set -uo pipefail
@@ -98,6 +98,12 @@ heard_in() {
   wait_recorded "$(later "$last" 0.6)" # and the longest sound after it
   heard=$("$python" "$match" "$recording" $RATE "$sounds" heard "$1" "$(later "$2" -0.1)" "$last" "$gain")
 }
+
+# The first shot's projectile lands on its enemy within a few seconds: the hit sound
+wait_recorded "$(later "$onset" 5)"
+heard=$("$python" "$match" "$recording" $RATE "$sounds" heard single-target-hit "$onset" "$(later "$onset" 4)" "$gain") ||
+  fail "no hit heard in the 4 s after the first shot ($onset s); heard: $heard"
+echo "the first shot's hit heard; heard: $heard"
 
 # A press on Upgrades: the click at that moment
 wait_recorded "$(later "$onset" 0.5)"
