@@ -225,9 +225,9 @@ place() {
   local fields
   fields=$(awk -v n="$1" '$1 == n { $1 = ""; print; exit }' "$LAYOUT_FILE")
   [ -n "$fields" ] || { echo "no place named $1 in $LAYOUT_FILE" >&2; return 1; }
-  local out=() f
-  for f in $fields; do out+=($((f))); done
-  echo "${out[*]}"
+  local values=() f
+  for f in $fields; do values+=($((f))); done
+  echo "${values[*]}"
 }
 
 # spec_of NAME [WIDTH]: the reader's region for a place: a status text read over WIDTH pixels
