@@ -127,7 +127,8 @@ wait_game_exit 30 || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after Escape: $(tail -n 5 "$GAME_LOG")"
 # Which sound each moment's cue plays, through the sound bank, on this server
 playback="$(dirname "$binary")/tests/sound_playback_test"
-out=$("$playback" 2>&1) || fail "the cues do not play their moments' sounds: $(grep -vE '^ALSA' <<<"$out" | tail -n 25)"
+# (a sanitizer build keeps the audio libraries loaded, as the game does in start_game_once)
+out=$(LD_PRELOAD=${KORVENDAL_TEST_PRELOAD:-} ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$playback" 2>&1) || fail "the cues do not play their moments' sounds: $(grep -vE '^ALSA' <<<"$out" | tail -n 25)"
 echo "each of the nine moments' cues plays its own sound"
 echo "PASS: silence, then the shot; the click at the press; the upgrade sound at the purchase; each cue its sound"
 finish_test

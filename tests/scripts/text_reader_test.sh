@@ -13,6 +13,11 @@ source "$(dirname "$0")/game_driver.sh"
 start_virtual_display 640x480 || fail "no virtual display"
 trap stop_virtual_display EXIT
 
+# A sanitizer build keeps the driver libraries loaded, as the game does (start_game_once)
+if [ -n "${KORVENDAL_TEST_PRELOAD:-}" ]; then
+  export LD_PRELOAD=$KORVENDAL_TEST_PRELOAD ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+fi
+
 # The glyphs as this renderer draws them are the reader's table
 "$sheet_tool" glyphs "$SHOT_DIR/glyphs.png" >"$SHOT_DIR/glyphs.lst" || fail "font_sheet could not draw the glyphs"
 "${READ_TEXT[@]}" learn "$SHOT_DIR/glyphs.png" "$SHOT_DIR/glyphs.lst" >"$SHOT_DIR/glyphs.txt" ||
