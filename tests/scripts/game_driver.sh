@@ -311,7 +311,7 @@ wait_for_game_over() {
     hud_gone || continue
     sleep 0.5
     f=$(shot "game-over-$SECONDS")
-    text=$(game_over_text "$f") || { echo "$text"; return 1; }
+    text=$(game_over_text "$f" 2>&1) || { echo "$text"; return 1; }
     over_score "$text" >/dev/null && { echo "$text"; return 0; }
   done
   return 1

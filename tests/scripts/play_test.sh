@@ -176,7 +176,7 @@ else
   echo "the tower fell before ${to_buy[*]} could be paid for"
 fi
 
-text=$(wait_for_game_over 900) || fail "the tower did not fall"
+text=$(wait_for_game_over 900) || fail "the tower did not fall: $text"
 echo "played game: $text"
 # Each of the tower's 20 points of health went with an enemy that was removed and scored
 [ "$(over_score "$text")" -ge 20 ] || fail "the played game ended with a score below 20: $text"
@@ -220,7 +220,7 @@ report=$(sanitizer_report)
 
 # The untouched game has fallen meanwhile: its Exit ends the program with status 0
 switch_to exit
-text=$(wait_for_game_over 900) || fail "the tower of the untouched game did not fall"
+text=$(wait_for_game_over 900) || fail "the tower of the untouched game did not fall: $text"
 echo "untouched game: $text"
 # 20 of the score are the enemies that took the tower's health. The tower's own kills are few:
 # one shot of damage 1 every 1.5 s takes 15 s to remove even a light enemy, and an untouched
