@@ -6,6 +6,7 @@
  **********************************************************************************************/
 #include "interface/game_over.h"
 #include "interface/interface.h"
+#include "interface/layout.h"
 #include "interface/widgets.h"
 #include "raygui.h"
 #include "raylib.h"
@@ -35,80 +36,89 @@ static void DrawPriorityDropdown(Rectangle bounds, ProjectileKind weapon, bool &
     }
 }
 
-static void DrawPurchaseButton(float x, float y, const char *labelFormat, Upgrade upgrade)
+static void DrawPurchaseButton(int columnX, int row, const char *labelFormat, Upgrade upgrade)
 {
     // The price is taken now: a purchase earlier in this frame already shows here
     int32_t price = UpgradePrice(upgrade);
-    if (DrawInterfaceButton(Rectangle{x, y, 270, 40}, TextFormat(labelFormat, price))) TryPurchase(upgrade);
+    if (DrawInterfaceButton(layout::PurchaseButton(columnX, row), TextFormat(labelFormat, price)))
+        TryPurchase(upgrade);
 }
 
 static void DrawHud(InterfaceAnchors anchors)
 {
-    int x = anchors.width - 250;
-    DrawInterfaceText(TextFormat("Money: %i", game.money), x, 50);
-    DrawInterfaceText(TextFormat("Score: %i", game.score), x, 80);
-    DrawInterfaceText(TextFormat("Tower health: %i", game.towerHealth), x, 110);
-    DrawInterfaceText(TextFormat("Level: %i", game.level), x, 140);
+    int x = anchors.width - layout::HUD_FROM_RIGHT;
+    DrawInterfaceText(TextFormat("Money: %i", game.money), x, layout::MONEY_Y);
+    DrawInterfaceText(TextFormat("Score: %i", game.score), x, layout::SCORE_Y);
+    DrawInterfaceText(TextFormat("Tower health: %i", game.towerHealth), x, layout::HEALTH_Y);
+    DrawInterfaceText(TextFormat("Level: %i", game.level), x, layout::LEVEL_Y);
 }
 
 static void DrawUpgradesPanel()
 {
     // A press on "Close" still lets the rest of the panel work in this frame
     bool open = interfaceState.upgradesPanelOpen;
-    DrawPanelToggle(Rectangle{80, 80, 270, 40}, "Upgrades", interfaceState.upgradesPanelOpen);
+    DrawPanelToggle(layout::UPGRADES_TOGGLE, "Upgrades", interfaceState.upgradesPanelOpen);
     if (!open) return;
 
-    DrawInterfaceText("Single target tower", 80, 130);
-    DrawPurchaseButton(80, 180, "Damage cost: %i", Upgrade::SingleDamage);
-    DrawPurchaseButton(80, 230, "Attack speed cost: %i", Upgrade::SingleAttackSpeed);
-    DrawPurchaseButton(80, 280, "Extra projectiles cost: %i", Upgrade::ExtraProjectile);
+    using layout::SINGLE_COLUMN_X, layout::SPLASH_COLUMN_X;
+    DrawInterfaceText("Single target tower", SINGLE_COLUMN_X, layout::HEADING_Y);
+    DrawPurchaseButton(SINGLE_COLUMN_X, 0, "Damage cost: %i", Upgrade::SingleDamage);
+    DrawPurchaseButton(SINGLE_COLUMN_X, 1, "Attack speed cost: %i", Upgrade::SingleAttackSpeed);
+    DrawPurchaseButton(SINGLE_COLUMN_X, 2, "Extra projectiles cost: %i", Upgrade::ExtraProjectile);
 
-    DrawInterfaceText("Splash tower", 370, 130);
+    DrawInterfaceText("Splash tower", SPLASH_COLUMN_X, layout::HEADING_Y);
     if (!game.splashUnlocked) {
-        DrawPurchaseButton(370, 180, "Unlock cost: %i", Upgrade::SplashUnlock);
+        DrawPurchaseButton(SPLASH_COLUMN_X, 0, "Unlock cost: %i", Upgrade::SplashUnlock);
     } else {
-        DrawPurchaseButton(370, 180, "Damage cost: %i", Upgrade::SplashDamage);
-        DrawPurchaseButton(370, 230, "Attack speed cost: %i", Upgrade::SplashAttackSpeed);
-        DrawPurchaseButton(370, 280, "Area cost: %i", Upgrade::SplashArea);
+        DrawPurchaseButton(SPLASH_COLUMN_X, 0, "Damage cost: %i", Upgrade::SplashDamage);
+        DrawPurchaseButton(SPLASH_COLUMN_X, 1, "Attack speed cost: %i", Upgrade::SplashAttackSpeed);
+        DrawPurchaseButton(SPLASH_COLUMN_X, 2, "Area cost: %i", Upgrade::SplashArea);
     }
 }
 
 static void DrawPriorityPanel(InterfaceAnchors anchors)
 {
     const int monitorWidth = anchors.width;
-    float x = static_cast<float>(monitorWidth - 250);
     bool open = interfaceState.priorityPanelOpen;
-    DrawPanelToggle(Rectangle{x, 300, 230, 40}, "Target priority", interfaceState.priorityPanelOpen);
+    DrawPanelToggle(layout::PriorityToggle(anchors), "Target priority", interfaceState.priorityPanelOpen);
     if (!open) return;
 
-    DrawInterfaceText("Single target tower", monitorWidth - 250, 350);
-    DrawPriorityDropdown(Rectangle{x, 380, 230, 40}, SingleTargetShot, interfaceState.singlePriorityEditMode);
+    DrawInterfaceText("Single target tower", monitorWidth - layout::PRIORITY_FROM_RIGHT,
+                      layout::PRIORITY_HEADING_Y);
+    DrawPriorityDropdown(layout::PriorityBox(anchors, layout::PRIORITY_FROM_RIGHT), SingleTargetShot,
+                         interfaceState.singlePriorityEditMode);
 
     // The splash choice works before the weapon is bought and holds once it is
-    DrawInterfaceText("Splash target tower", monitorWidth - 500, 350);
-    DrawPriorityDropdown(Rectangle{static_cast<float>(monitorWidth - 500), 380, 230, 40}, SplashShot,
+    DrawInterfaceText("Splash target tower", monitorWidth - layout::SPLASH_PRIORITY_FROM_RIGHT,
+                      layout::PRIORITY_HEADING_Y);
+    DrawPriorityDropdown(layout::PriorityBox(anchors, layout::SPLASH_PRIORITY_FROM_RIGHT), SplashShot,
                          interfaceState.splashPriorityEditMode);
 }
 
 static void DrawStatsPanel()
 {
     bool open = interfaceState.statsPanelOpen;
-    DrawPanelToggle(Rectangle{80, 350, 230, 40}, "Show tower stats", interfaceState.statsPanelOpen);
+    DrawPanelToggle(layout::STATS_TOGGLE, "Show tower stats", interfaceState.statsPanelOpen);
     if (!open) return;
 
     // Rates are divided in single precision and printed as doubles
-    DrawInterfaceText("Single target tower", 80, 400);
-    DrawInterfaceText(TextFormat("Damage: %i", game.singleDamage), 80, 430);
+    using layout::STATS_X, layout::STATS_SINGLE_Y, layout::STATS_SPLASH_Y;
+    DrawInterfaceText("Single target tower", STATS_X, STATS_SINGLE_Y[0]);
+    DrawInterfaceText(TextFormat("Damage: %i", game.singleDamage), STATS_X, STATS_SINGLE_Y[1]);
     DrawInterfaceText(
-        TextFormat("Attack speed: %.3f/s", static_cast<double>(1.0f / game.singleAttackInterval)), 80, 460);
-    DrawInterfaceText(TextFormat("Projectile count: %i", game.projectilesPerVolley), 80, 490);
+        TextFormat("Attack speed: %.3f/s", static_cast<double>(1.0f / game.singleAttackInterval)), STATS_X,
+        STATS_SINGLE_Y[2]);
+    DrawInterfaceText(TextFormat("Projectile count: %i", game.projectilesPerVolley), STATS_X,
+                      STATS_SINGLE_Y[3]);
     if (!game.splashUnlocked) return;
 
-    DrawInterfaceText("Splash tower", 80, 550);
-    DrawInterfaceText(TextFormat("Damage: %i", game.splashDamage), 80, 580);
+    DrawInterfaceText("Splash tower", STATS_X, STATS_SPLASH_Y[0]);
+    DrawInterfaceText(TextFormat("Damage: %i", game.splashDamage), STATS_X, STATS_SPLASH_Y[1]);
     DrawInterfaceText(
-        TextFormat("Attack speed: %.3f/s", static_cast<double>(1.0f / game.splashAttackInterval)), 80, 610);
-    DrawInterfaceText(TextFormat("Area : %.3f", static_cast<double>(game.splashArea)), 80, 640);
+        TextFormat("Attack speed: %.3f/s", static_cast<double>(1.0f / game.splashAttackInterval)), STATS_X,
+        STATS_SPLASH_Y[2]);
+    DrawInterfaceText(TextFormat("Area : %.3f", static_cast<double>(game.splashArea)), STATS_X,
+                      STATS_SPLASH_Y[3]);
 }
 
 bool DrawInterface(InterfaceAnchors anchors)

@@ -1,6 +1,8 @@
 # shellcheck shell=bash
 # Sourced by the scripted tests: start the real game binary and drive it as a player does,
-# with xdotool for the pointer and keys, ImageMagick for screenshots and tesseract for text.
+# with xdotool for the pointer and keys, ImageMagick for screenshots, and the game's own text
+# read exactly by tests/support/read_text.py. Where things stand on the screen comes from
+# tests/support/interface_layout.txt (place).
 # Each test runs on a virtual display of its own (use_own_display), so several can run at once.
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/xvfb.sh"
@@ -214,10 +216,47 @@ recording_mark_shows() {
   return 1
 }
 
-# ocr FILE X Y W H [light] [line] [size=PERCENT] [blur=RADIUS]: prints the text in a region.
-# The pixel font is enlarged without smoothing (600 % by default) and then blurred (radius 4),
-# which tesseract reads best. "light": light text on a dark ground; "dark": only black text
-# counts; "line": the region holds one line of text.
+DRIVER_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+READ_TEXT=(python3 "$DRIVER_ROOT/tests/support/read_text.py")
+LAYOUT_FILE=$DRIVER_ROOT/tests/support/interface_layout.txt
+
+# place NAME: "X Y" of a text or "X Y WIDTH HEIGHT" of a control of the interface, on this
+# test's screen (W x H), from the positions file
+place() {
+  local fields
+  fields=$(awk -v n="$1" '$1 == n { $1 = ""; print; exit }' "$LAYOUT_FILE")
+  [ -n "$fields" ] || { echo "no place named $1 in $LAYOUT_FILE" >&2; return 1; }
+  local values=() f
+  for f in $fields; do values+=($((f))); done
+  echo "${values[*]}"
+}
+
+# spec_of NAME [WIDTH]: the reader's region for a place: a status text read over WIDTH pixels
+# (400 unless told), a drop-down (the priority boxes) or a button
+spec_of() {
+  local p
+  p=($(place "$1")) || return 1
+  if [ "${#p[@]}" -eq 2 ]; then echo "status:${p[0]},${p[1]}${2:+,$2}"
+  elif [[ "$1" == *_priority ]]; then echo "dropdown:${p[0]},${p[1]},${p[2]},${p[3]}"
+  else echo "button:${p[0]},${p[1]},${p[2]},${p[3]}"; fi
+}
+
+# read_text FILE REGION...: the game's texts in the regions, one line each, read exactly (see
+# tests/support/read_text.py for the regions); fails, saying where, on a glyph that is not
+# the font's or text that does not stand where the game puts it
+read_text() { "${READ_TEXT[@]}" "$@"; }
+
+# read_places FILE NAME[@WIDTH]...: the texts of places of the interface, one line each (a
+# text read over WIDTH pixels where the next one stands closer than 400)
+read_places() {
+  local file=$1 specs=() name
+  shift
+  for name in "$@"; do specs+=("$(spec_of "${name%@*}" "$([[ "$name" == *@* ]] && echo "${name#*@}")")") || return 1; done
+  read_text "$file" "${specs[@]}"
+}
+
+# ocr FILE X Y W H [light] [line] [size=PERCENT] [blur=RADIUS]: tesseract's reading of a
+# region. Kept for the page's test only, until it reads with read_text as the desktop's do.
 ocr() {
   local file=$1 out="$SHOT_DIR/ocr-$RANDOM.png" negate=() psm=6 size=600 blur=4 option
   for option in "${@:6}"; do
@@ -231,31 +270,24 @@ ocr() {
   done
   convert "$file" -crop "$4x$5+$2+$3" +repage -colorspace gray "${negate[@]}" -filter point \
     -resize "$size%" -blur "0x$blur" -bordercolor white -border 30 "$out"
-  # The default font's 0, 1, 2, 5 and 8 pass for O or o, | or l, c or e, S and b or B: read them
-  # as digits where a number stands, next to a digit or right after a colon (every colon of the
-  # game's texts is followed by a number)
   tesseract "$out" - --psm "$psm" 2>/dev/null | tr -s ' \n' ' ' |
     sed -E ':a; s/([0-9])[Oo]/\10/g; s/[Oo]([0-9])/0\1/g; s/(: [0-9]*)[|Il]/\11/; s/(: [0-9]*)S/\15/
       s/(: [0-9]*)[Oo]/\10/; s/(: [0-9]*)[ce]/\12/; s/(: [0-9]*)[bB]/\18/; ta'
 }
 
-# button_text FILE X Y W H [OCR OPTIONS]: the label of the button with these bounds
+# button_text FILE X Y W H [OCR OPTIONS]: tesseract's reading of a button's label, for the
+# page's test as ocr (the desktop's tests read labels exactly: label_read, places_read)
 button_text() { ocr "$1" $(($2 + 4)) $(($3 + 4)) $(($4 - 8)) $(($5 - 8)) light line "${@:6}"; }
 
-# hud_text FILE: the four status lines of the right-hand column
-hud_text() { ocr "$1" $((W - 255)) 40 250 135; }
-
-# game_over_text FILE: the game-over message, black text over the scene. The scene behind the
-# digits sometimes makes tesseract take one for a letter at one enlargement, seldom at all of
-# them: the first reading that holds the whole message, else the last one.
-game_over_text() {
-  local size_blur text
-  for size_blur in "600 4" "500 4" "400 3" "300 2"; do
-    text=$(ocr "$1" $((W / 2 - 205)) $((H / 4 + 45)) 480 36 dark line "size=${size_blur% *}" "blur=${size_blur#* }")
-    over_score "$text" >/dev/null && break
-  done
-  echo "$text"
+# hud_text FILE: the four status lines of the right-hand column, on one line
+hud_text() {
+  local lines
+  lines=$(read_places "$1" money score health level) || return 1
+  echo $lines
 }
+
+# game_over_text FILE: the game-over message, read exactly
+game_over_text() { read_text "$1" "$(spec_of game_over_message 480)"; }
 
 # The status column disappears when the game-over screen comes up: a cheap test of a
 # small strip, so that polling does not take the game's processor time
@@ -268,10 +300,10 @@ hud_gone() {
 
 # over_score TEXT: prints the score of a game-over message read whole, "Game over, score: N";
 # fails on anything less
-over_score() { [[ "$1" =~ ^\ *Game\ over,\ score:\ ([0-9]+)\ *$ ]] && echo "${BASH_REMATCH[1]}"; }
+over_score() { [[ "$1" =~ ^Game\ over,\ score:\ ([0-9]+)$ ]] && echo "${BASH_REMATCH[1]}"; }
 
 # wait_for_game_over SECONDS: waits for the game-over screen of the current game and prints
-# its message, once it reads whole
+# its message, read whole
 wait_for_game_over() {
   local end=$((SECONDS + $1)) f text
   while [ "$SECONDS" -lt "$end" ]; do
@@ -280,7 +312,7 @@ wait_for_game_over() {
     hud_gone || continue
     sleep 0.5
     f=$(shot "game-over-$SECONDS")
-    text=$(game_over_text "$f")
+    text=$(game_over_text "$f" 2>&1) || { echo "$text"; return 1; }
     over_score "$text" >/dev/null && { echo "$text"; return 0; }
   done
   return 1
@@ -323,13 +355,14 @@ gif_whole() {
 # the score of a game's end (over_score).
 READ="" # the text last read, for the failure message
 status_is() {
-  local money score health level
-  READ=$(hud_text "$LOOK")
-  money=$(sed -nE 's/.*Money: ([0-9]+).*/\1/p' <<<"$READ")
-  score=$(sed -nE 's/.*Score: ([0-9]+).*/\1/p' <<<"$READ")
-  health=$(sed -nE 's/.*health: ([0-9]+).*/\1/p' <<<"$READ")
-  level=$(sed -nE 's/.*Level: ([0-9]+).*/\1/p' <<<"$READ")
-  [[ -n "$money" && -n "$score" && -n "$health" && -n "$level" ]] || return 1
+  local lines money score health level
+  lines=$(read_places "$LOOK" money score health level 2>&1) || { READ=$lines; return 1; }
+  READ=$(echo $lines)
+  { read -r money; read -r score; read -r health; read -r level; } <<<"$lines"
+  [[ "$money" =~ ^Money:\ ([0-9]+)$ ]] && money=${BASH_REMATCH[1]} || return 1
+  [[ "$score" =~ ^Score:\ ([0-9]+)$ ]] && score=${BASH_REMATCH[1]} || return 1
+  [[ "$health" =~ ^Tower\ health:\ ([0-9]+)$ ]] && health=${BASH_REMATCH[1]} || return 1
+  [[ "$level" =~ ^Level:\ ([0-9]+)$ ]] && level=${BASH_REMATCH[1]} || return 1
   local want_money=$1
   [[ "$1" == +* ]] && want_money=$((${1#+} + 20 * score))
   [[ "$money" == "$want_money" ]] && [[ "$2" == - || "$score" == "$2" ]] &&
@@ -338,23 +371,145 @@ status_is() {
 }
 
 # label_read PATTERN X Y WIDTH: the label of a button of height 40 in the newest look, read
-# without spaces at its ends, matches PATTERN. Tesseract reads the numbers of the buttons'
-# small pixel font when they have two digits; of three, it drops or swaps the narrow 1 and 7.
+# exactly, matches PATTERN
 label_read() {
-  READ=$(button_text "$LOOK" "$2" "$3" "$4" 40 | sed -E 's/^ +//; s/ +$//')
+  READ=$(read_text "$LOOK" "button:$2,$3,$4,40" 2>&1) || return 1
   # shellcheck disable=SC2053
   [[ "$READ" == $1 ]]
 }
 
 # labels_read PATTERN X1 X2 Y WIDTH: the labels of two buttons of height 40 in the newest
-# look, read as "first / second" without spaces at their ends, match PATTERN
+# look, read exactly as "first / second", match PATTERN
 labels_read() {
-  local first second
-  first=$(button_text "$LOOK" "$2" "$4" "$5" 40 | sed -E 's/^ +//; s/ +$//')
-  second=$(button_text "$LOOK" "$3" "$4" "$5" 40 | sed -E 's/^ +//; s/ +$//')
-  READ="$first / $second"
+  local lines
+  lines=$(read_text "$LOOK" "button:$2,$4,$5,40" "button:$3,$4,$5,40" 2>&1) || { READ=$lines; return 1; }
+  READ="$(head -n 1 <<<"$lines") / $(tail -n 1 <<<"$lines")"
   # shellcheck disable=SC2053
   [[ "$READ" == $1 ]]
+}
+
+# places_read TEXT NAME...: the texts at the named places of the newest look, read exactly
+# and joined by " / ", are TEXT
+places_read() {
+  local want=$1 lines
+  shift
+  lines=$(read_places "$LOOK" "$@" 2>&1) || { READ=$lines; return 1; }
+  READ=$(awk 'NR > 1 { printf " / " } { printf "%s", $0 }' <<<"$lines")
+  [ "$READ" = "$want" ]
+}
+
+# Purchases: the buttons' places and label formats, and the rule of prices. Every purchase
+# raises the base price by 10; damage and attack speed cost the base price, an extra
+# projectile 3 x base + 120, the splash unlock 2 x base + 150, splash area 2 x base.
+declare -A PURCHASE_LABEL=([single_damage]="Damage cost: %d" [single_speed]="Attack speed cost: %d"
+  [extra_projectile]="Extra projectiles cost: %d" [splash_unlock]="Unlock cost: %d"
+  [splash_damage]="Damage cost: %d" [splash_speed]="Attack speed cost: %d" [splash_area]="Area cost: %d")
+price_of() { # NAME BASE
+  case $1 in
+    extra_projectile) echo $((3 * $2 + 120)) ;;
+    splash_unlock) echo $((2 * $2 + 150)) ;;
+    splash_area) echo $((2 * $2)) ;;
+    *) echo "$2" ;;
+  esac
+}
+# shown_purchases UNLOCKED: the purchase buttons the open panel shows
+shown_purchases() {
+  if [ "$1" = 1 ]; then echo single_damage single_speed extra_projectile splash_damage splash_speed splash_area
+  else echo single_damage single_speed extra_projectile splash_unlock; fi
+}
+
+# prices_are BASE UNLOCKED: every purchase button of the open upgrades panel in the newest
+# look shows its price by the rule for base price BASE, read exactly
+prices_are() {
+  local names want=() name
+  read -ra names <<<"$(shown_purchases "$2")"
+  for name in "${names[@]}"; do
+    # shellcheck disable=SC2059
+    want+=("$(printf "${PURCHASE_LABEL[$name]}" "$(price_of "$name" "$1")")")
+  done
+  places_read "$(printf '%s / ' "${want[@]}" | sed 's| / $||')" "${names[@]}"
+}
+
+# status_numbers FILE: "MONEY SCORE HEALTH LEVEL" of the status lines in a picture, read exactly
+status_numbers() {
+  local lines
+  lines=$(read_places "$1" money score health level) || return 1
+  sed -nE '1s/^Money: ([0-9]+)$/\1/p; 2s/^Score: ([0-9]+)$/\1/p; 3s/^Tower health: ([0-9]+)$/\1/p
+    4s/^Level: ([0-9]+)$/\1/p' <<<"$lines" | paste -sd ' '
+}
+
+# buy_and_check NAME BASE UNLOCKED [SECONDS]: with the upgrades panel open at base price BASE,
+# waits (SECONDS, 600 unless told) until the money pays for the purchase NAME, buys it, and
+# checks that the money fell by its price (enemies removed meanwhile add 20 each) and that
+# every price the panel then shows follows the rule at BASE + 10. Fails the test on anything
+# else read; returns 2 when the tower falls first, before the purchase is seen through.
+buy_and_check() {
+  local name=$1 base=$2 unlocked=$3 price numbers money score end=$((SECONDS + ${4:-600}))
+  price=$(price_of "$name" "$base")
+  while :; do
+    LOOK=$(shot "before-$name")
+    hud_gone && return 2
+    numbers=$(status_numbers "$LOOK" 2>&1) || fail "status lines before buying $name: $numbers"
+    read -r money score _ <<<"$numbers"
+    [ "$money" -ge "$price" ] && break
+    [ "$SECONDS" -lt "$end" ] && game_running || fail "the money never reached $price for $name (last read $numbers)"
+    sleep 1
+  done
+  press_place "$name"
+  [ "$name" = splash_unlock ] && unlocked=1
+  if ! look_until 10 "bought-$name" status_is "+$((money - price - 20 * score))" - - -; then
+    hud_gone && return 2
+    fail "money after buying $name for $price from $money at score $score: $READ"
+  fi
+  if ! look_until 10 "prices-after-$name" prices_are $((base + 10)) "$unlocked"; then
+    hud_gone && return 2
+    fail "prices after buying $name at base $base: $READ"
+  fi
+  echo "bought $name for $price at $SECONDS s; every price then read as the rule gives at base $((base + 10))"
+}
+
+# stats_after KIND...: the statistics panel's lines, joined by " / ", once each named kind of
+# purchase has been bought once in a new game
+stats_after() {
+  local k=" $* " damage=1 speed=0.667 count=1
+  [[ "$k" == *" single_damage "* ]] && damage=2
+  [[ "$k" == *" single_speed "* ]] && speed=0.741 # 1 / (1.5 - 0.15)
+  [[ "$k" == *" extra_projectile "* ]] && count=2
+  local text="Single target tower / Damage: $damage / Attack speed: $speed/s / Projectile count: $count"
+  if [[ "$k" == *" splash_unlock "* ]]; then
+    damage=10 speed=0.125 area=1.500
+    [[ "$k" == *" splash_damage "* ]] && damage=12
+    [[ "$k" == *" splash_speed "* ]] && speed=0.132 # 1 / (8 - 0.4)
+    [[ "$k" == *" splash_area "* ]] && area=1.600
+    text+=" / Splash tower / Damage: $damage / Attack speed: $speed/s / Area : $area"
+  fi
+  echo "$text"
+}
+STATS_PLACES=(stats_single stats_single_damage stats_single_speed stats_projectiles stats_splash stats_splash_damage
+  stats_splash_speed stats_splash_area)
+
+# press_place NAME [SECONDS]: a press in the middle of a control of the interface
+press_place() {
+  local p
+  p=($(place "$1")) || fail "no place $1"
+  press $((p[0] + p[2] / 2)) $((p[1] + p[3] / 2)) "${2:-}"
+}
+
+# shop_and_check NAME [HOLD]: the start / buy / price check every platform's play test makes,
+# on a new game just started: the status lines of a new game; the Upgrades panel opened shows
+# every price of a new game; a damage purchase for 10 leaves the money at 90 (plus 20 for each
+# enemy removed meanwhile) and every price raised by the rule. Presses are held HOLD seconds
+# (0.2 unless told). The panel is left open. Fails the test with what it read.
+shop_and_check() {
+  local how=${1:-game} hold=${2:-0.2} patience=${SHOP_PATIENCE:-10}
+  look_until $((patience * 3)) "$how-start" status_is 100 0 20 10 || fail "$how: new-game status lines read: $READ"
+  press_place upgrades_toggle "$hold"
+  look_until "$patience" "$how-upgrades" prices_are 10 0 || fail "$how: upgrade buttons of a new game read: $READ"
+  places_read "Single target tower / Splash tower" single_heading@285 splash_heading ||
+    fail "$how: the upgrades panel's headings read: $READ"
+  press_place single_damage "$hold"
+  look_until "$patience" "$how-bought" status_is +90 - - - || fail "$how: money after buying damage for 10: $READ"
+  look_until "$patience" "$how-price" prices_are 20 0 || fail "$how: upgrade buttons after the purchase read: $READ"
 }
 
 # fail MESSAGE: ends the test, leaving the screenshots for inspection

@@ -23,14 +23,6 @@ launch() { # NAME SIZE
 launch exit 1280x720
 launch play 1920x1080
 
-# reads PATTERN X Y W H [OPTIONS]: the text in a region of the newest look matches PATTERN
-reads() {
-  local pattern=$1
-  shift
-  READ=$(ocr "$LOOK" "$@")
-  # shellcheck disable=SC2053
-  [[ "$READ" == $pattern ]]
-}
 # field_edges: "left top right" of the field in the picture: where a row across the lower
 # part of the screen and the column down its middle first meet the field. Neither holds
 # anything of the interface while the panels are closed, and only a run of 16 pixels off
@@ -110,52 +102,36 @@ pan_and_back() {
 }
 
 switch_to play
-look_until 10 start status_is 100 0 20 10 || fail "new-game status lines read: $READ"
-read -r r g b <<<"$(pixel "$LOOK" 5 $((H - 5)))"
+read -r r g b <<<"$(screen_pixel 5 $((H - 5)))"
 [ "$r$g$b" = "124218166" ] || fail "background colour in the bottom left corner is $r $g $b"
 
-# Upgrades panel: prices of a new game, then a damage purchase, which raises the prices of
-# damage and attack speed by 10 (the unlock's three digits are more than tesseract reads
-# reliably in the buttons' pixel font: its words only)
-press 215 100
-look_until 10 upgrades labels_read '*Damage cost: 10 / *Unlock cost:*' 80 370 180 270 ||
-  fail "upgrade buttons read: $READ"
-label_read '*Attack speed cost: 10' 80 230 270 || fail "attack speed button read: $READ"
-press 215 200
-look_until 10 bought-damage status_is +90 - - - || fail "money after buying damage for 10: $READ"
-look_until 10 new-prices label_read '*Damage cost: 20' 80 180 270 || fail "damage button after a purchase read: $READ"
-label_read '*Attack speed cost: 20' 80 230 270 || fail "attack speed button after a purchase read: $READ"
-# Spend the rest: attack speed for 20, damage for 30, attack speed for 40
-press 215 250
-press 215 200
-look_until 10 bought-three status_is +40 - - - || fail "money after three purchases: $READ"
-press 215 250
-look_until 10 bought-four status_is +0 - - - || fail "money after four purchases: $READ"
-look_until 10 price-after-four label_read '*Damage cost: 50' 80 180 270 || fail "damage button after four purchases read: $READ"
-press 215 200   # damage now costs 50: nothing happens
+# The shared start / buy / price check: a new game's status lines and prices, a damage
+# purchase for 10 and every price after it
+shop_and_check play
+# The unlock costs 190 now: a press without the money leaves money and prices alone
+numbers=$(status_numbers "$LOOK") || fail "status lines read: $numbers"
+read -r money score _ <<<"$numbers"
+[ "$money" -lt 190 ] || fail "money $money at score $score already pays for the unlock: cannot try a purchase without it"
+press_place splash_unlock
+look_until 10 no-unlock status_is "+$((money - 20 * score))" - - - || fail "a purchase without the money changed the money: $READ"
+prices_are 20 0 || fail "a purchase without the money changed the prices: $READ"
 
-# Statistics panel shows what was bought; once it shows, the press before it has been seen
-# too, and it must have left the money alone
-press 195 370
-# Two attack-speed purchases: 1 / (1.5 - 0.15 - 0.1305) attacks per second
-look_until 10 stats reads '*Attack speed: 0.820*' 75 395 400 110 || fail "stats read: $READ"
-status_is +0 - - - || fail "a purchase without the money changed the status: $READ"
-
-# Target priorities: open each drop-down and choose an item with a second press
-press $((W - 135)) 320
-look_until 10 priority-panel labels_read '*losest*/*losest*' $((W - 500)) $((W - 250)) 380 230 ||
-  fail "priority boxes read: $READ"
-press $((W - 135)) 400          # single-target list opens below its box
-press $((W - 135)) 484          # second item below the box
-press $((W - 385)) 400          # splash list
-press $((W - 385)) 526          # third item
-look_until 10 priorities labels_read '*owest*/*ighest*' $((W - 500)) $((W - 250)) 380 230 ||
+# Target priorities: open each drop-down and choose an item with a second press; the items
+# open below the box, one box height and raygui's 2 pixels apart
+item_y() { local p=($(place "$1")); echo $((p[1] + ($2 + 1) * (p[3] + 2) + p[3] / 2)); }
+press_place priority_toggle
+look_until 10 priority-panel places_read "Closest to tower / Closest to tower / Splash target tower / Single target tower" \
+  splash_priority single_priority splash_priority_heading@245 single_priority_heading || fail "priority panel read: $READ"
+press_place single_priority
+press $((W - 135)) "$(item_y single_priority 1)"  # Highest health
+press_place splash_priority
+press $((W - 385)) "$(item_y splash_priority 2)"  # Lowest health
+look_until 10 priorities places_read "Lowest health / Highest health" splash_priority single_priority ||
   fail "chosen priorities read: $READ"
 
 # Close the panels again so the field is clear
-press 215 100
-press 195 370
-press $((W - 135)) 320
+press_place upgrades_toggle
+press_place priority_toggle
 # Camera: the view must follow each key and the wheel, and come back with the opposite one.
 # Seen from the start-up camera +x is to the left of the screen and +z up: A moves the camera
 # toward +x, so the field slides right; W slides it down; the wheel lowers the camera, so the
@@ -175,18 +151,64 @@ way=$(change "$edges0" "$edges" width)
 [ "$way" -ge -3 ] && [ "$way" -le 3 ] || fail "the wheel did not raise the camera again: $edges0 -> $edges"
 echo "camera: field at $edges0 followed A, D, W, S and the wheel"
 
-text=$(wait_for_game_over 900) || fail "the tower did not fall"
+# Prices across a run of purchases of every kind, the splash weapon unlocked on the way (the
+# single-target damage was bought above): each bought once the money is there, the money and
+# every shown price read after each, and then what was bought in the statistics panel. The
+# money comes mostly with the enemies that reach the tower, and a game may end before it has
+# paid for all: the rest are bought in the restarted game below.
+press_place upgrades_toggle
+bought=(single_damage)
+to_buy=(splash_unlock extra_projectile splash_area single_speed splash_damage splash_speed)
+base=20
+unlocked=0
+while [ "${#to_buy[@]}" -gt 0 ]; do
+  buy_and_check "${to_buy[0]}" "$base" "$unlocked" || break
+  [ "${to_buy[0]}" = splash_unlock ] && unlocked=1
+  bought+=("${to_buy[0]}")
+  to_buy=("${to_buy[@]:1}")
+  base=$((base + 10))
+done
+if [ "${#to_buy[@]}" -eq 0 ]; then
+  press_place stats_toggle
+  look_until 10 stats places_read "$(stats_after "${bought[@]}")" "${STATS_PLACES[@]}" || fail "stats read: $READ"
+  press_place stats_toggle
+else
+  echo "the tower fell before ${to_buy[*]} could be paid for"
+fi
+
+text=$(wait_for_game_over 900) || fail "the tower did not fall: $text"
 echo "played game: $text"
 # Each of the tower's 20 points of health went with an enemy that was removed and scored
 [ "$(over_score "$text")" -ge 20 ] || fail "the played game ended with a score below 20: $text"
 
 # Restart: the status lines of a new game; the single-target priority is back to its start
 # value while the splash priority keeps the player's choice
-press $((W / 2 - 85)) $((H / 4 + 170))
+press_place restart
 look_until 10 restarted status_is 100 0 20 10 || fail "status lines after Restart: $READ"
-press $((W - 135)) 320
-look_until 10 restarted-priorities labels_read '*owest*/*losest*' $((W - 500)) $((W - 250)) 380 230 ||
+press_place priority_toggle
+look_until 10 restarted-priorities places_read "Lowest health / Closest to tower" splash_priority single_priority ||
   fail "priorities after Restart read: $READ"
+press_place priority_toggle
+
+# The purchases the fallen game could not pay for, in the new one (the upgrades panel is still
+# open): the splash weapon unlocked first where one of its upgrades is among them
+if [ "${#to_buy[@]}" -gt 0 ]; then
+  [[ " ${to_buy[*]} " == *" splash_"* && " ${to_buy[*]} " != *" splash_unlock "* ]] && to_buy=(splash_unlock "${to_buy[@]}")
+  bought=()
+  base=10
+  unlocked=0
+  for name in "${to_buy[@]}"; do
+    buy_and_check "$name" "$base" "$unlocked" || fail "the restarted game fell too before $name could be paid for"
+    [ "$name" = splash_unlock ] && unlocked=1
+    bought+=("$name")
+    base=$((base + 10))
+  done
+  places=("${STATS_PLACES[@]}")
+  [ "$unlocked" = 1 ] || places=("${STATS_PLACES[@]:0:4}")
+  press_place stats_toggle
+  look_until 10 restarted-stats places_read "$(stats_after "${bought[@]}")" "${places[@]}" ||
+    fail "stats in the restarted game read: $READ"
+fi
 
 # Leave the played game the other way, with Escape
 close_game
@@ -198,7 +220,7 @@ report=$(sanitizer_report)
 
 # The untouched game has fallen meanwhile: its Exit ends the program with status 0
 switch_to exit
-text=$(wait_for_game_over 900) || fail "the tower of the untouched game did not fall"
+text=$(wait_for_game_over 900) || fail "the tower of the untouched game did not fall: $text"
 echo "untouched game: $text"
 # 20 of the score are the enemies that took the tower's health. The tower's own kills are few:
 # one shot of damage 1 every 1.5 s takes 15 s to remove even a light enemy, and an untouched
@@ -206,7 +228,7 @@ echo "untouched game: $text"
 # a score of 40 or more means removals counted twice.
 score=$(over_score "$text")
 [ "$score" -ge 20 ] && [ "$score" -lt 40 ] || fail "the untouched game ended with a score outside 20 to 39: $text"
-press $((W / 2 - 85)) $((H / 4 + 270))
+press_place exit
 wait_until 20 window_gone || fail "the window is still there after Exit"
 wait_game_exit 20
 status=$?

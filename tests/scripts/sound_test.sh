@@ -3,7 +3,7 @@
 # its speaker, takes the real game's sound (miniaudio picks PulseAudio by itself), and parec
 # records the sink's monitor. The recording is taken apart into the game's sound files
 # (sound_match.py): nothing is heard before the tower's first shot, and that is the
-# single-target shot sound; a press on the Upgrades button puts the click there at that
+# single-target shot sound, its hit follows; a press on the Upgrades button puts the click there at that
 # moment; a purchase puts the upgrade sound there. Argument: the game binary. Run from the
 # project root.
 set -uo pipefail
@@ -99,6 +99,12 @@ heard_in() {
   heard=$("$python" "$match" "$recording" $RATE "$sounds" heard "$1" "$(later "$2" -0.1)" "$last" "$gain")
 }
 
+# The first shot's projectile lands on its enemy within a few seconds: the hit sound
+wait_recorded "$(later "$onset" 5)"
+heard=$("$python" "$match" "$recording" $RATE "$sounds" heard single-target-hit "$onset" "$(later "$onset" 4)" "$gain") ||
+  fail "no hit heard in the 4 s after the first shot ($onset s); heard: $heard"
+echo "the first shot's hit heard; heard: $heard"
+
 # A press on Upgrades: the click at that moment
 wait_recorded "$(later "$onset" 0.5)"
 xdotool mousemove 215 100 && sleep 0.1 && xdotool mousedown 1 && sleep 0.2 || fail "xdotool failed"
@@ -119,5 +125,10 @@ close_game
 status=0
 wait_game_exit 30 || status=$?
 [ "$status" -eq 0 ] || fail "exit status $status after Escape: $(tail -n 5 "$GAME_LOG")"
-echo "PASS: silence, then the shot; the click at the press; the upgrade sound at the purchase"
+# Which sound each moment's cue plays, through the sound bank, on this server
+playback="$(dirname "$binary")/tests/sound_playback_test"
+# (a sanitizer build keeps the audio libraries loaded, as the game does in start_game_once)
+out=$(LD_PRELOAD=${KORVENDAL_TEST_PRELOAD:-} ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0" "$playback" 2>&1) || fail "the cues do not play their moments' sounds: $(grep -vE '^ALSA' <<<"$out" | tail -n 25)"
+echo "each of the nine moments' cues plays its own sound"
+echo "PASS: silence, then the shot; the click at the press; the upgrade sound at the purchase; each cue its sound"
 finish_test

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows program as a player gets it: the zip unpacked and korvendal.exe run under wine
-# on a virtual display. It must be one program (no DLL of its own beside it); the status lines
-# of a new game; the Upgrades panel and a purchase that changes money and price; F12 and
+# on a virtual display. It must be one windowed program (the GUI subsystem, no DLL of its own
+# beside it); the status lines of a new game; the Upgrades panel and a purchase that changes
+# money and every price, read exactly; F12 and
 # Ctrl+F12 captures in the working folder, beside an earlier screenshot they never replace;
 # Escape ending the program with status 0. Run from the project root.
 set -uo pipefail
@@ -22,6 +23,10 @@ for dll in $dlls; do
     *) fail "korvendal.exe needs $dll, which Windows does not have" ;;
   esac
 done
+
+# A windowed program: the GUI subsystem, so Windows opens no console window beside the game
+subsystem=$(x86_64-w64-mingw32-objdump -p build/windows/korvendal/korvendal.exe | awk '$1 == "Subsystem" { print $2 }')
+[ "$subsystem" = 00000002 ] || fail "korvendal.exe is not a windowed (GUI subsystem) program: subsystem ${subsystem:-unread}"
 
 # The game's icon and its version go with the program as resources: icon, icon group, version
 types=$(x86_64-w64-mingw32-objdump -p build/windows/korvendal/korvendal.exe |
@@ -48,15 +53,8 @@ trap 'end_wine; end_test; rm -rf "$work"' EXIT
 prepare_wine || fail "no wine prefix"
 start_game "$work/under-wine" "$folder" || fail "the game did not start under wine"
 
-look_until 30 start status_is 100 0 20 10 || fail "new-game status lines read: $READ"
-press 215 100
-look_until 10 upgrades labels_read '*Damage cost: 10 / *Unlock cost:*' 80 370 180 270 ||
-  fail "upgrade buttons read: $READ"
-press 215 200
-look_until 10 bought-damage status_is +90 - - - || fail "money after buying damage for 10: $READ"
-look_until 10 new-price labels_read '*Damage cost: 20 / *Unlock cost:*' 80 370 180 270 ||
-  fail "upgrade buttons after the purchase read: $READ"
-echo "status lines, Upgrades and a purchase as on Linux"
+shop_and_check wine
+echo "status lines, Upgrades and a purchase, every price read, as on Linux"
 
 tap F12
 wait_until 30 logged "[screenshot001.png] Screenshot taken successfully" || fail "F12 saved no screenshot001.png"
