@@ -55,6 +55,7 @@ fetch_raygui() {
 command -v npm >/dev/null || packages+=(npm)
 install_packages
 # A prefix built from another raylib patch is built again
+# shellcheck disable=SC2119 # the common patches alone, none of this platform's own
 STAMP_ID="raylib $RAYLIB_VERSION, $(raylib_patches_id)"
 build_once "GLFW, raylib and raygui" build_glfw="GLFW's build" build_raylib="raylib's build" \
   fetch_raygui="raygui's download from npm"

@@ -56,6 +56,7 @@ build_giflib_windows() {
 install_packages
 # raygui's header, the test tools and the Linux build to compare with come from the Linux set-up
 bash "$root/scripts/setup.sh"
+# shellcheck disable=SC2119 # the common patches alone, none of this platform's own
 STAMP_ID="raylib $RAYLIB_VERSION, $(raylib_patches_id)"
 build_once "GLFW, raylib and giflib for Windows" build_glfw_windows="GLFW's build for Windows" \
   build_raylib_windows="raylib's build for Windows" build_giflib_windows="giflib's build for Windows"

@@ -235,7 +235,7 @@ place() {
 # (400 unless told), a drop-down (the priority boxes) or a button
 spec_of() {
   local p
-  p=($(place "$1")) || return 1
+  read -r -a p <<<"$(place "$1")" && [ "${#p[@]}" -gt 0 ] || return 1
   if [ "${#p[@]}" -eq 2 ]; then echo "status:${p[0]},${p[1]}${2:+,$2}"
   elif [[ "$1" == *_priority ]]; then echo "dropdown:${p[0]},${p[1]},${p[2]},${p[3]}"
   else echo "button:${p[0]},${p[1]},${p[2]},${p[3]}"; fi
@@ -283,7 +283,7 @@ button_text() { ocr "$1" $(($2 + 4)) $(($3 + 4)) $(($4 - 8)) $(($5 - 8)) light l
 hud_text() {
   local lines
   lines=$(read_places "$1" money score health level) || return 1
-  echo $lines
+  echo "${lines//$'\n'/ }"
 }
 
 # game_over_text FILE: the game-over message, read exactly
@@ -357,7 +357,7 @@ READ="" # the text last read, for the failure message
 status_is() {
   local lines money score health level
   lines=$(read_places "$LOOK" money score health level 2>&1) || { READ=$lines; return 1; }
-  READ=$(echo $lines)
+  READ=${lines//$'\n'/ }
   { read -r money; read -r score; read -r health; read -r level; } <<<"$lines"
   [[ "$money" =~ ^Money:\ ([0-9]+)$ ]] && money=${BASH_REMATCH[1]} || return 1
   [[ "$score" =~ ^Score:\ ([0-9]+)$ ]] && score=${BASH_REMATCH[1]} || return 1
@@ -485,13 +485,14 @@ stats_after() {
   fi
   echo "$text"
 }
+# shellcheck disable=SC2034 # the places of the stats panel's lines, for the tests that read it
 STATS_PLACES=(stats_single stats_single_damage stats_single_speed stats_projectiles stats_splash stats_splash_damage
   stats_splash_speed stats_splash_area)
 
 # press_place NAME [SECONDS]: a press in the middle of a control of the interface
 press_place() {
   local p
-  p=($(place "$1")) || fail "no place $1"
+  read -r -a p <<<"$(place "$1")" && [ "${#p[@]}" -gt 0 ] || fail "no place $1"
   press $((p[0] + p[2] / 2)) $((p[1] + p[3] / 2)) "${2:-}"
 }
 

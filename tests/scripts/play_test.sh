@@ -118,7 +118,7 @@ prices_are 20 0 || fail "a purchase without the money changed the prices: $READ"
 
 # Target priorities: open each drop-down and choose an item with a second press; the items
 # open below the box, one box height and raygui's 2 pixels apart
-item_y() { local p=($(place "$1")); echo $((p[1] + ($2 + 1) * (p[3] + 2) + p[3] / 2)); }
+item_y() { local p; read -r -a p <<<"$(place "$1")"; echo $((p[1] + ($2 + 1) * (p[3] + 2) + p[3] / 2)); }
 press_place priority_toggle
 look_until 10 priority-panel places_read "Closest to tower / Closest to tower / Splash target tower / Single target tower" \
   splash_priority single_priority splash_priority_heading@245 single_priority_heading || fail "priority panel read: $READ"

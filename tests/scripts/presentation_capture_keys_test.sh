@@ -61,7 +61,7 @@ in_shot=$(read_places screenshot000.png "${texts[@]}" 2>&1) || fail "the screens
 [ "$in_shot" = "$before" ] || [ "$in_shot" = "$after" ] ||
   fail "the screenshot shows other texts than the window: $(diff <(echo "$in_shot") <(echo "$after") | tr '\n' ' ')"
 for name in single_damage single_speed extra_projectile splash_unlock upgrades_toggle stats_toggle; do
-  p=($(place "$name"))
+  read -r -a p <<<"$(place "$name")"
   crop="${p[2]}x${p[3]}+${p[0]}+${p[1]}"
   convert screenshot000.png -crop "$crop" +repage "$SHOT_DIR/shot-$name.png"
   convert "$after_shot" -crop "$crop" +repage "$SHOT_DIR/window-$name.png"

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the quick-press tests (the Linux program, and the Windows one under wine), after
 # the game driver: quick presses as a quick finger or a touchpad's tap makes them, press and
 # release reaching the game between two of its frames (xdotool click and key, no hold).

@@ -44,7 +44,7 @@ got=$(read_text "$SHOT_DIR/samples.png" "${specs[@]}") || fail "the samples coul
 differences=$(diff <(printf '%s\n' "${wanted[@]}") <(echo "$got")) || fail "samples read otherwise: $differences"
 # The interface's characters are all among them
 all=$(printf '%s' "${wanted[@]}")
-for ch in {0..9} {a..z} {A..Z} : . / % ,; do
+for ch in {0..9} {a..z} {A..Z} : . / % ','; do
   [[ "$all" == *"$ch"* ]] || fail "no sample holds '$ch'"
 done
 echo "${#specs[@]} texts read exactly, every digit and letter and : . / % , among them"
