@@ -42,7 +42,8 @@ sed_text() { printf '%s' "$1" | sed -e 's/[\/&]/\\&/g'; }
 # fill TEMPLATE OUTPUT [SYSTEM]: the template with its @NAME@ fields filled in, and of its lines
 # that begin with "@linux:" or "@windows:" those for SYSTEM (linux when not given)
 fill() {
-  sed -e "s/^@${3:-linux}://" -e '/^@[a-z]*:/d' -e "s/@VERSION@/$version/g" -e "s/@DATE@/$date_iso/g" -e "s/@GLIBC@/${glibc_floor:-}/g" \
+  sed -e "s/^@${3:-linux}://" -e '/^@[a-z]*:/d' \
+    -e "s/@VERSION@/$version/g" -e "s/@DATE@/$date_iso/g" -e "s/@GLIBC@/${glibc_floor:-}/g" \
     -e "s/@RFC2822@/$(date -u -R -d "@$SOURCE_DATE_EPOCH")/g" -e "s/@MAINTAINER@/$(sed_text "$maintainer")/g" \
     "$1" >"$2"
 }
