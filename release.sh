@@ -3,11 +3,16 @@
 #   korvendal-VERSION-linux-x86_64.tar.gz  one folder: the program (raylib, GLFW, giflib and
 #                                          the C++ runtime linked in), assets, README.txt, licences
 #   korvendal_VERSION_amd64.deb            the same program in Debian's layout for games
-#   korvendal-VERSION-windows-x86_64.zip   the Windows program (scripts/build_windows.sh)
-#   korvendal-VERSION-web.zip              the page, index.html at its root (scripts/build_web.sh)
+#   korvendal-VERSION-windows-x86_64.zip   the Windows program (scripts/build_windows.sh), its
+#                                          assets, README.txt, licences
+#   korvendal-VERSION-web.zip              the page, index.html at its root (scripts/build_web.sh),
+#                                          licences
 #   SHA256SUMS                             of the artifacts this run made
+# The Linux program is built in a Debian 11 system (scripts/setup_bullseye.sh, made the first
+# time), so that it runs on glibc 2.31 and newer.
 # Arguments pick some of linux, windows, web (all three by default); "linux" makes both the
 # tarball and the .deb. As root on a fresh Debian 12 machine it sets everything up first.
+# Every download carries the game's licence (LICENSE) and the notices of what it links in.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -34,9 +39,11 @@ trap 'rm -rf "$stage"' EXIT
 # sed_text TEXT: TEXT to put into a sed replacement as it is
 sed_text() { printf '%s' "$1" | sed -e 's/[\/&]/\\&/g'; }
 
-# fill TEMPLATE OUTPUT: the template with its @NAME@ fields filled in
+# fill TEMPLATE OUTPUT [SYSTEM]: the template with its @NAME@ fields filled in, and of its lines
+# that begin with "@linux:" or "@windows:" those for SYSTEM (linux when not given)
 fill() {
-  sed -e "s/@VERSION@/$version/g" -e "s/@DATE@/$date_iso/g" -e "s/@GLIBC@/${glibc_floor:-}/g" \
+  sed -e "s/^@${3:-linux}://" -e '/^@[a-z]*:/d' \
+    -e "s/@VERSION@/$version/g" -e "s/@DATE@/$date_iso/g" -e "s/@GLIBC@/${glibc_floor:-}/g" \
     -e "s/@RFC2822@/$(date -u -R -d "@$SOURCE_DATE_EPOCH")/g" -e "s/@MAINTAINER@/$(sed_text "$maintainer")/g" \
     "$1" >"$2"
 }
@@ -46,22 +53,33 @@ glibc_needed() {
   objdump -T "$1" | grep -oE 'GLIBC_[0-9]+(\.[0-9]+)+' | sed 's/GLIBC_//' | sort -uV | tail -n 1
 }
 
-# The licence texts of what the program has linked in: Debian's copyright files of the
-# raylib and GLFW sources (scripts/setup_release.sh), raygui's from its header, and those of
-# the Debian packages of giflib and GCC's runtime
+# licence NAME FILE: FILE into the licences folder (licence_to) as NAME.txt; a missing or empty
+# text stops the release (a download must not go out without a notice it owes)
+licence_to=""
+licence() {
+  local name=$1 file=$2
+  [ -s "$file" ] || { echo "release: no licence text for $name ($file)" >&2; exit 1; }
+  install -D -m 644 "$file" "$licence_to/$name.txt"
+}
+
+# raygui's notice, from its header's comment
+raygui_notice() {
+  sed -n '/LICENSE: zlib/,/^\*\*\*\*/p' .deps/include/raygui.h | sed -E '/^\*{4}/d; s/^\* ?( {0,3})//' >"$stage/raygui.txt"
+  echo "$stage/raygui.txt"
+}
+
+# The licence texts of what the Linux program has linked in: the game's own, Debian's copyright
+# files of the raylib and GLFW sources (scripts/setup_release.sh), raygui's from its header,
+# and those of Debian 11's giflib and GCC runtime it was built with (scripts/setup_bullseye.sh)
 write_licences() { # FOLDER
-  local to=$1
-  mkdir -p "$to"
-  cp .deps-release/copyright/raylib "$to/raylib.txt" # with the libraries raylib bundles
-  cp .deps-release/copyright/glfw "$to/glfw.txt"
-  sed -n '/LICENSE: zlib/,/^\*\*\*\*/p' .deps/include/raygui.h | sed -E '/^\*{4}/d; s/^\* ?( {0,3})//' >"$to/raygui.txt"
-  cp /usr/share/doc/libgif7/copyright "$to/giflib.txt"
-  cp /usr/share/doc/libgcc-s1/copyright "$to/libstdc++-and-libgcc.txt"
-  cp /usr/share/common-licenses/GPL-3 "$to/GPL-3.txt"
-  local file
-  for file in "$to"/*.txt; do
-    [ -s "$file" ] || { echo "release: no licence text for $(basename "$file")" >&2; exit 1; }
-  done
+  licence_to=$1
+  licence korvendal LICENSE
+  licence raylib .deps-release/copyright/raylib # with the libraries raylib bundles
+  licence glfw .deps-release/copyright/glfw
+  licence raygui "$(raygui_notice)"
+  licence giflib "$bullseye/usr/share/doc/libgif7/copyright"
+  licence libstdc++-and-libgcc "$bullseye/usr/share/doc/libgcc-s1/copyright"
+  licence GPL-3 "$bullseye/usr/share/common-licenses/GPL-3"
 }
 
 # A tar.gz that is the same for the same files: sorted, owned by root, dated by the commit
@@ -70,12 +88,30 @@ pack_tarball() { # FOLDER-PARENT FOLDER OUTPUT
     -cf - "$2" | gzip -9n >"$3"
 }
 
+# The Debian 11 system the Linux program is built in (scripts/setup_bullseye.sh)
+bullseye=$root/.deps-bullseye/root
+in_bullseye() {
+  chroot "$bullseye" /usr/bin/env -i PATH=/usr/local/bin:/usr/bin:/bin:/usr/sbin:/sbin HOME=/root LC_ALL=C.UTF-8 \
+    SOURCE_DATE_EPOCH="$SOURCE_DATE_EPOCH" "$@"
+}
+
 build_linux() {
-  # The program for players: Release, giflib and the C++ runtime linked in
-  # (the dist preset of CMakePresets.json, in build/dist)
-  cmake --preset dist >/dev/null
-  cmake --build build/dist -j2 --target korvendal >/dev/null
-  local program=build/dist/korvendal
+  # The program for players, built in Debian 11 so that it runs on glibc 2.31 and newer:
+  # Release, giflib and the C++ runtime linked in. The sources go in as a fresh copy (their
+  # times kept, so the build there redoes only what changed), with raygui's header.
+  bash scripts/setup_bullseye.sh
+  local copy=$bullseye/build/src
+  rm -rf "$copy"
+  mkdir -p "$copy/.deps/include"
+  tar -c CMakeLists.txt VERSION src tools tests/trace | tar -x -C "$copy"
+  cp .deps/include/raygui.h "$copy/.deps/include/"
+  in_bullseye cmake -S /build/src -B /build/dist -DCMAKE_BUILD_TYPE=Release -DKORVENDAL_PORTABLE=ON \
+    -DKORVENDAL_TESTS=OFF -DKORVENDAL_BENCHMARKS=OFF >/dev/null
+  in_bullseye cmake --build /build/dist -j2 --target korvendal game_trace >/dev/null
+  # The game a player gets must play the recorded game
+  bash tests/trace/trace_test.sh chroot "$bullseye" /build/dist/game_trace >"$stage/trace.log" ||
+    { cat "$stage/trace.log" >&2; echo "release: the trace of the program built in Debian 11 differs" >&2; exit 1; }
+  local program=$bullseye/build/dist/korvendal
   glibc_floor=$(glibc_needed "$program")
 
   # The tarball: one folder, the program beside its assets
@@ -112,13 +148,18 @@ build_linux() {
   chmod 755 "$deb/usr/games/korvendal"
   find "$deb" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
 
-  # The libraries it links, as dpkg-shlibdeps finds them; and those GLFW and the sound
+  # The libraries it links, as dpkg-shlibdeps finds them in Debian 11; and those GLFW and the sound
   # library open at run time: X11 and GLX (without them there is no window), and the X
   # extensions, Mesa's drivers and ALSA (without them less works)
   local shlibs
-  mkdir -p "$stage/shlibs/debian"
-  printf 'Source: korvendal\n\nPackage: korvendal\nArchitecture: amd64\n' >"$stage/shlibs/debian/control"
-  shlibs=$(cd "$stage/shlibs" && dpkg-shlibdeps -O "$deb/usr/games/korvendal" | sed -n 's/^shlibs:Depends=//p')
+  rm -rf "$bullseye/build/shlibs"
+  mkdir -p "$bullseye/build/shlibs/debian"
+  printf 'Source: korvendal\n\nPackage: korvendal\nArchitecture: amd64\n' >"$bullseye/build/shlibs/debian/control"
+  install -D "$deb/usr/games/korvendal" "$bullseye/build/shlibs/debian/korvendal/usr/games/korvendal"
+  # (its warning that the program is not where a package build would have it is no news)
+  shlibs=$(in_bullseye sh -c 'cd /build/shlibs && dpkg-shlibdeps -O debian/korvendal/usr/games/korvendal 2>&1 >&3 |
+    grep -v "binaries to analyze should already be installed" >&2 || true' 3>&1 |
+    sed -n 's/^shlibs:Depends=//p')
   [ -n "$shlibs" ] || { echo "release: dpkg-shlibdeps found no dependency" >&2; exit 1; }
   local depends=$shlibs lib
   for lib in libx11-6 libglx0; do
@@ -148,18 +189,54 @@ EOF
   dpkg-deb --root-owner-group -Zxz --build "$deb" "$dist/korvendal_${version}_amd64.deb" >/dev/null
 }
 
+# A zip that is the same for the same files: sorted, dated by the commit. Run in the folder
+# that holds what it packs.
+pack_zip() { # OUTPUT PATH...
+  local out=$1
+  shift
+  find "$@" -exec touch -h -d "@$SOURCE_DATE_EPOCH" {} +
+  find "$@" | LC_ALL=C sort | zip -qX9 "$out" -@
+}
+
 build_windows() {
   bash scripts/build_windows.sh
-  cp build/windows/korvendal-windows.zip "$dist/korvendal-$version-windows-x86_64.zip"
+  # The build's folder (the program and its assets), with the player's README.txt (in Windows's
+  # line ends) and the licence texts of what the program has linked in: raylib, GLFW, raygui,
+  # giflib (built from Debian 12's source, scripts/setup_windows.sh), and the runtime of Debian's
+  # MinGW-w64 compiler: MinGW-w64's C runtime and winpthreads (one copyright file), and GCC's
+  # libstdc++ and libgcc with their runtime library exception
+  local folder=$stage/windows/korvendal
+  mkdir -p "$stage/windows"
+  cp -r build/windows/korvendal "$folder"
+  fill packaging/README.txt.in "$stage/README.txt" windows
+  sed 's/$/\r/' "$stage/README.txt" >"$folder/README.txt"
+  licence_to=$folder/licences
+  licence korvendal LICENSE
+  licence raylib .deps-release/copyright/raylib
+  licence glfw .deps-release/copyright/glfw
+  licence raygui "$(raygui_notice)"
+  licence giflib /usr/share/doc/libgif7/copyright
+  licence mingw-w64-runtime /usr/share/doc/mingw-w64-x86-64-dev/copyright
+  licence libstdc++-and-libgcc /usr/share/doc/gcc-mingw-w64-x86-64-win32-runtime/copyright
+  licence GPL-3 /usr/share/common-licenses/GPL-3
+  chmod -R u=rwX,go=rX "$folder"
+  (cd "$stage/windows" && pack_zip "$dist/korvendal-$version-windows-x86_64.zip" korvendal)
 }
 
 build_web() {
   bash scripts/build_web.sh
+  # The page at the zip's root, and the licence texts of what its program has linked in:
+  # raylib (with RGFW, its web backend), raygui, and emscripten's runtime (its C and C++
+  # libraries among them)
   local page=$stage/web files=(index.html korvendal.js korvendal.wasm korvendal.data)
-  # Dated in a copy: the build's own files keep their times
   mkdir -p "$page"
   (cd build/web && cp -- "${files[@]}" "$page/")
-  (cd "$page" && touch -d "@$SOURCE_DATE_EPOCH" "${files[@]}" && zip -qX9 "$dist/korvendal-$version-web.zip" "${files[@]}")
+  licence_to=$page/licences
+  licence korvendal LICENSE
+  licence raylib .deps-release/copyright/raylib
+  licence raygui "$(raygui_notice)"
+  licence emscripten /usr/share/doc/emscripten/copyright
+  (cd "$page" && pack_zip "$dist/korvendal-$version-web.zip" "${files[@]}" licences)
 }
 
 for kind in "${kinds[@]}"; do

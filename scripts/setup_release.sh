@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Installs what ./release.sh and the release tests need on a fresh Debian 12 machine (run as
-# root): Debian's packaging tools and checkers, zip, and debootstrap for the clean system the
-# tests install into. The game's own build set-up (scripts/setup.sh) comes first. Then, once,
-# the licence texts of raylib and GLFW (with the libraries raylib bundles) from the Debian
-# source packages the game is built from, into the private prefix .deps-release/.
+# root): Debian's packaging tools and checkers, zip, and debootstrap for the Debian 11 system
+# the Linux program is built in (scripts/setup_bullseye.sh, which release.sh runs) and the
+# clean systems the tests install into. The game's own build set-up (scripts/setup.sh) comes
+# first. Then, once, the licence texts of raylib and GLFW (with the libraries raylib bundles)
+# from the Debian source packages the game is built from, into the private prefix .deps-release/.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
