@@ -5,6 +5,13 @@ set -euo pipefail
 cd "$(dirname "$0")"
 
 bash scripts/setup.sh
+# The web's, Windows' and the release's set-ups start now, beside the builds below: the tests
+# that need them run them again and wait for these (each holds its prefix while it works), so
+# a failure shows there, with its message
+mkdir -p build
+for setup in setup_bullseye setup_release setup_web setup_windows; do
+  bash "scripts/$setup.sh" >"build/early-$setup.log" 2>&1 &
+done
 
 # Two builds, each in its own folder (CMakePresets.json). The plain one must stay warning-free
 # and keeps the benchmarks compiling (the picture test runs its render benchmark); the suite
@@ -24,9 +31,10 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# Two at a time: the scripted tests each drive a game that keeps about half a core busy
+# Three at a time: the scripted tests each drive a game that keeps about half a core busy
 status=0
-ctest --test-dir build/sanitize --output-on-failure --no-tests=error --timeout 600 -j2 "$@" || status=$?
+ctest --test-dir build/sanitize --output-on-failure --no-tests=error --timeout 600 -j3 "$@" || status=$?
+wait # the early set-ups, long done
 # The time each scripted test took, as the tests print it
 grep -hE '^[a-z_]+_test: [0-9]+ s$' build/sanitize/Testing/Temporary/LastTest*.log 2>/dev/null || true
 exit "$status"

@@ -5,6 +5,14 @@
 # The caller sets SETUP_NAME (the prefix of its messages), the array `packages`, and `prefix`
 # and `stamp` (the private prefix it builds into, and the file that marks it complete).
 
+# hold_prefix: this set-up has its prefix to itself until it ends; another run of it (the suite
+# starts some set-ups early, beside the tests that run them again) waits, then finds it done
+hold_prefix() {
+  local lock
+  exec {lock}>"/tmp/korvendal-setup-$(printf '%s' "$prefix" | md5sum | cut -c 1-16).lock"
+  flock "$lock"
+}
+
 # The packages of `packages` not installed yet, one a line
 missing_packages() {
   local p

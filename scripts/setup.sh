@@ -22,6 +22,7 @@ packages=(cmake g++ pkg-config dpkg-dev
 
 source "$root/scripts/debian_sources.sh"
 SETUP_NAME=setup
+hold_prefix
 
 build_glfw() {
   local src

@@ -28,6 +28,7 @@ packages=(debootstrap debian-archive-keyring)
 
 source "$root/scripts/debian_sources.sh"
 SETUP_NAME=setup-bullseye
+hold_prefix
 
 [ "$(id -u)" -eq 0 ] || { echo "$SETUP_NAME: the Debian 11 build system is made with debootstrap and chroot, which need root" >&2; exit 1; }
 install_packages

@@ -19,6 +19,7 @@ packages=(dpkg-dev binutils lintian desktop-file-utils appstream zip xz-utils de
 
 source "$root/scripts/debian_sources.sh"
 SETUP_NAME=setup-release
+hold_prefix
 
 # Debian's machine-readable copyright file of each source package, which names every file's
 # authors and licence and holds the licence texts

@@ -36,6 +36,7 @@ packages=(emscripten chromium firefox-esr nodejs imagemagick tesseract-ocr tesse
 
 source "$root/scripts/debian_sources.sh"
 SETUP_NAME=setup-web
+hold_prefix
 
 build_raylib_web() {
   local src

@@ -19,6 +19,7 @@ packages=(g++-mingw-w64-x86-64-win32 wine64 zip unzip)
 
 source "$root/scripts/debian_sources.sh"
 SETUP_NAME=setup-windows
+hold_prefix
 
 build_glfw_windows() {
   local src
