@@ -186,7 +186,11 @@ try {
   // Upgrades panel, then a damage purchase for 10. The press's click must reach the speakers.
   await browser.evaluate('audioTap.recording = true');
   await browser.press(215, 100);
-  await sleep(700);
+  // The first second the page's audio output gives once it runs (a browser may take a while to
+  // open its sound stream: Firefox's through the sound server, up to a second here)
+  for (let i = 0; i < 150 && !await browser.evaluate('audioTap.rate > 0 && audioTap.samples.length >= audioTap.rate'); i++) {
+    await sleep(100);
+  }
   const tap = await browser.evaluate('audioTap.recording = false, ({ rate: audioTap.rate, samples: audioTap.samples })');
   check('sound starts with the first press', /^(running,?)+$/.test(await audioStates()),
         `audio contexts: ${await audioStates()}`);
