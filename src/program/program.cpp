@@ -74,9 +74,9 @@ void ResetLoopState()
 float CapFrameTime(float frameTime) { return std::min(frameTime, MAX_FRAME_TIME); }
 
 // The frame's cues played, or dropped where no one can hear them yet
-static void HearCues()
+static void HearCues(bool answersPress)
 {
-    if (CanHearCues())
+    if (CanHearCues(answersPress))
         PlayCues();
     else
         DropCues();
@@ -86,7 +86,7 @@ void UpdateFrame(float dt)
 {
     UpdateCameraRig(dt);
     StepGame(dt);
-    HearCues(); // heard in the frame that decided them, before it is drawn
+    HearCues(false); // heard in the frame that decided them, before it is drawn
 }
 
 void DrawFrame()
@@ -107,7 +107,7 @@ void DrawFrameScene()
 void FinishFrame()
 {
     if (DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight})) exitRequested = true;
-    HearCues(); // the interface's clicks and purchases
+    HearCues(true); // the interface's clicks and purchases
     CaptureFrame();
     EndDrawing();
 }

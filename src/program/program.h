@@ -47,6 +47,9 @@ void FinishFrame();                  // the interface and its cues over the scen
 // Frames until the window closes, Exit is pressed or a signal asks to end. In a page the
 // browser runs the frames: it does not return, and the last frame ends the game itself.
 void RunFrameLoop();
-void EndGame();      // an open GIF gets its trailer and the window closes; a page says the game has ended
-bool CanHearCues();  // a page, until the player's first press or key, cannot sound
+void EndGame(); // an open GIF gets its trailer and the window closes; a page says the game has ended
+// A page cannot sound until the player's first press or key, and its audio takes a while to
+// open after it: meanwhile only the answers to the player's presses (clicks, purchases) wait
+// to be heard
+bool CanHearCues(bool answersPress);
 void CaptureFrame(); // before the frame is presented: the desktop's GIF recording takes it

@@ -44,7 +44,7 @@ void SetGameWindowIcon()
 
 void OpenGameAudio() { InitAudioDevice(); }
 void LoadGameSounds() { LoadSoundBank(AssetRoot()); }
-bool CanHearCues() { return true; }
+bool CanHearCues(bool) { return true; }
 void CaptureFrame() { UpdateScreenRecording(); }
 
 void RunFrameLoop()
