@@ -231,9 +231,9 @@ place() {
   echo "${values[*]}"
 }
 
-# spec_of NAME [WIDTH]: the reader's region for a place: a status text read over WIDTH pixels
+# region_of NAME [WIDTH]: the reader's region for a place: a status text read over WIDTH pixels
 # (400 unless told), a drop-down (the priority boxes) or a button
-spec_of() {
+region_of() {
   local p
   read -r -a p <<<"$(place "$1")" && [ "${#p[@]}" -gt 0 ] || return 1
   if [ "${#p[@]}" -eq 2 ]; then echo "status:${p[0]},${p[1]}${2:+,$2}"
@@ -249,10 +249,10 @@ read_text() { "${READ_TEXT[@]}" "$@"; }
 # read_places FILE NAME[@WIDTH]...: the texts of places of the interface, one line each (a
 # text read over WIDTH pixels where the next one stands closer than 400)
 read_places() {
-  local file=$1 specs=() name
+  local file=$1 regions=() name
   shift
-  for name in "$@"; do specs+=("$(spec_of "${name%@*}" "$([[ "$name" == *@* ]] && echo "${name#*@}")")") || return 1; done
-  read_text "$file" "${specs[@]}"
+  for name in "$@"; do regions+=("$(region_of "${name%@*}" "$([[ "$name" == *@* ]] && echo "${name#*@}")")") || return 1; done
+  read_text "$file" "${regions[@]}"
 }
 
 # ocr FILE X Y W H [light] [line] [size=PERCENT] [blur=RADIUS]: tesseract's reading of a
@@ -287,7 +287,7 @@ hud_text() {
 }
 
 # game_over_text FILE: the game-over message, read exactly
-game_over_text() { read_text "$1" "$(spec_of game_over_message 480)"; }
+game_over_text() { read_text "$1" "$(region_of game_over_message 480)"; }
 
 # The status column disappears when the game-over screen comes up: a cheap test of a
 # small strip, so that polling does not take the game's processor time

@@ -28,26 +28,26 @@ echo "the font as drawn here: $(grep -c '^[0-9]' tests/support/glyphs.txt) chara
 
 # Every sample text, as a status line and as a button label, reads back exactly
 "$sheet_tool" samples "$SHOT_DIR/samples.png" >"$SHOT_DIR/samples.lst" || fail "font_sheet could not draw the samples"
-specs=()
+regions=()
 wanted=()
 while read -r kind a b c d rest; do
   if [ "$kind" = status ]; then
-    specs+=("status:$a,$b,650")
+    regions+=("status:$a,$b,650")
     wanted+=("$(sed -E 's/ +$//' <<<"$c $d $rest")")
   else
-    specs+=("button:$a,$b,$c,$d")
+    regions+=("button:$a,$b,$c,$d")
     wanted+=("$rest")
   fi
 done <"$SHOT_DIR/samples.lst"
-[ "${#specs[@]}" -ge 20 ] || fail "font_sheet listed only ${#specs[@]} samples"
-got=$(read_text "$SHOT_DIR/samples.png" "${specs[@]}") || fail "the samples could not be read: $got"
+[ "${#regions[@]}" -ge 20 ] || fail "font_sheet listed only ${#regions[@]} samples"
+got=$(read_text "$SHOT_DIR/samples.png" "${regions[@]}") || fail "the samples could not be read: $got"
 differences=$(diff <(printf '%s\n' "${wanted[@]}") <(echo "$got")) || fail "samples read otherwise: $differences"
 # The interface's characters are all among them
 all=$(printf '%s' "${wanted[@]}")
 for ch in {0..9} {a..z} {A..Z} : . / % ','; do
   [[ "$all" == *"$ch"* ]] || fail "no sample holds '$ch'"
 done
-echo "${#specs[@]} texts read exactly, every digit and letter and : . / % , among them"
+echo "${#regions[@]} texts read exactly, every digit and letter and : . / % , among them"
 
 # A mark that is no glyph: one font pixel (3 x 3 screen pixels) added beside the last "0" of
 # "Money: 100" (the first sample, at 10, 10): the reading fails and names the place

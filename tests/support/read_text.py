@@ -12,11 +12,11 @@ the place the game puts it and compared pixel for pixel with the screenshot, so 
 reads right but stands elsewhere, or has stray ink in it, fails too (exit status 3, told
 apart from a text that cannot be read, exit status 1).
 
-  read_text.py IMAGE SPEC...      prints the text of each SPEC, one line each
+  read_text.py IMAGE REGION...    prints the text of each REGION, one line each
   read_text.py learn SHEET.png LISTING > glyphs.txt
                                   the glyph table from tools/font_sheet's "glyphs" sheet
 
-SPEC, positions in screen pixels:
+REGION, positions in screen pixels:
   status:X,Y[,W]     a text drawn with DrawText at size 24 with its top left at (X, Y), read
                      over W pixels to the right (400 unless told); ink is pure black
   button:X,Y,W,H     the label of a raygui button or closed drop-down with these bounds,
@@ -158,13 +158,13 @@ class Reader:
         self.by_char = {g.char: g for g in self.glyphs.values()}
 
     @staticmethod
-    def layout(spec):
-        """What a SPEC asks for: (kind, numbers, scale, spacing, inks, top, columns, rows)."""
-        kind, _, numbers = spec.partition(":")
+    def layout(region):
+        """What a REGION asks for: (kind, numbers, scale, spacing, inks, top, columns, rows)."""
+        kind, _, numbers = region.partition(":")
         try:
             values = [int(v) for v in numbers.split(",")]
         except ValueError:
-            raise ReadError(f"bad region {spec!r}") from None
+            raise ReadError(f"bad region {region!r}") from None
         if kind == "status" and len(values) in (2, 3):
             x, y = values[0], values[1]
             w = values[2] if len(values) == 3 else 400
@@ -181,14 +181,14 @@ class Reader:
             right = x + w - BUTTON_BORDER - (DROPDOWN_ARROW if kind == "dropdown" else 0)
             window = (x + BUTTON_BORDER, right)
         else:
-            raise ReadError(f"bad region {spec!r}: status:X,Y[,W], button:X,Y,W,H or dropdown:X,Y,W,H")
+            raise ReadError(f"bad region {region!r}: status:X,Y[,W], button:X,Y,W,H or dropdown:X,Y,W,H")
         rows = (top - MARGIN, top + round(FONT_ROWS * scale) + MARGIN)
         if kind != "status":
             rows = (max(rows[0], y + BUTTON_BORDER), min(rows[1], y + h - BUTTON_BORDER))
         return kind, values, scale, spacing, inks, top, window, rows
 
-    def read(self, path, spec, pic=None):
-        kind, values, scale, spacing, inks, top, window, rows = self.layout(spec)
+    def read(self, path, region, pic=None):
+        kind, values, scale, spacing, inks, top, window, rows = self.layout(region)
         if kind == "status":
             x, y, w = values
             place = f"{path}: status line at {x},{y}"
@@ -353,12 +353,12 @@ def main(argv):
     reader = Reader(os.environ.get("KORVENDAL_GLYPHS", GLYPHS))
     try:
         # One decoding of the picture for all the texts asked for
-        boxes = [reader.layout(spec) for spec in argv[2:]]
+        boxes = [reader.layout(region) for region in argv[2:]]
         x0 = min(b[6][0] for b in boxes)
         y0 = min(b[7][0] for b in boxes)
         pic = Picture(argv[1], x0, y0, max(b[6][1] for b in boxes) - x0, max(b[7][1] for b in boxes) - y0)
-        for spec in argv[2:]:
-            print(reader.read(argv[1], spec, pic))
+        for region in argv[2:]:
+            print(reader.read(argv[1], region, pic))
     except ReadError as e:
         print(f"read_text: {e}", file=sys.stderr)
         return e.status
