@@ -85,6 +85,8 @@ export class Browser {
       const page = targets.find((t) => t.type === 'page');
       if (!page) throw new Error('chromium has no page');
       await browser.connect(page.webSocketDebuggerUrl);
+      await browser.send('Runtime.enable');
+      await browser.send('Page.enable');
       // The page gets exactly this size, whatever the headless window keeps for itself
       await browser.setViewport(width, height);
     } catch (error) {
@@ -98,6 +100,8 @@ export class Browser {
 
   constructor(proc, profile) {
     this.engine = 'chromium';
+    this.protocol = 'DevTools';
+    this.closeCommand = 'Browser.close';
     this.proc = proc;
     this.profile = profile;
     this.nextId = 1;
@@ -106,19 +110,16 @@ export class Browser {
     this.exceptions = []; // uncaught exceptions' descriptions
   }
 
+  // The connection to the browser: replies settle what was sent, events go to event(); a
+  // browser that has gone answers nothing more, so what still waits fails then
   connect(url) {
     this.socket = new WebSocket(url);
-    this.socket.onmessage = (event) => this.receive(JSON.parse(event.data));
+    this.socket.onmessage = (message) => this.receive(JSON.parse(message.data));
     return new Promise((resolve, reject) => {
-      this.socket.onopen = async () => {
-        await this.send('Runtime.enable');
-        await this.send('Page.enable');
-        resolve();
-      };
-      this.socket.onerror = () => reject(new Error('no DevTools connection'));
-      // A browser that has gone answers nothing more: what still waits fails now
+      this.socket.onopen = () => resolve();
+      this.socket.onerror = () => reject(new Error(`no ${this.protocol} connection`));
       this.socket.onclose = () => {
-        for (const { reject: fail } of this.pending.values()) fail(new Error('the browser closed its DevTools connection'));
+        for (const { reject: fail } of this.pending.values()) fail(new Error(`the browser closed its ${this.protocol} connection`));
         this.pending.clear();
       };
     });
@@ -128,9 +129,18 @@ export class Browser {
     if (message.id && this.pending.has(message.id)) {
       const { resolve, reject } = this.pending.get(message.id);
       this.pending.delete(message.id);
-      if (message.error) reject(new Error(`${message.error.message}`));
+      const error = this.errorOf(message);
+      if (error) reject(new Error(error));
       else resolve(message.result);
-    } else if (message.method === 'Runtime.consoleAPICalled') {
+    } else {
+      this.event(message);
+    }
+  }
+
+  errorOf(message) { return message.error?.message; }
+
+  event(message) {
+    if (message.method === 'Runtime.consoleAPICalled') {
       const text = message.params.args.map((a) => a.value ?? a.description ?? '').join(' ');
       this.log.push({ level: message.params.type, text, time: message.params.timestamp });
     } else if (message.method === 'Runtime.exceptionThrown') {
@@ -193,33 +203,19 @@ export class Browser {
     return dir;
   }
 
-  async mouse(type, x, y, buttons = 0) {
+  // The protocol's input, which the methods below are made of: the pointer moved, its left
+  // button down, up, or down and up back to back; a key down, up, or down and up back to back
+  async mouse(type, buttons = 0) {
+    const { x, y } = this.pointerAt;
     await this.send('Input.dispatchMouseEvent', { type, x, y, button: 'left', buttons, clickCount: 1 });
   }
-
-  // A left press held for a few frames, as a player's click often is
-  async press(x, y) {
+  async pointerMove(x, y) {
+    this.pointerAt = { x, y };
     await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
-    await sleep(50);
-    await this.mouse('mousePressed', x, y, 1);
-    await sleep(150);
-    await this.waitFrames(2);
-    await this.mouse('mouseReleased', x, y);
-    await sleep(150);
-    await this.waitFrames(2);
   }
-
-  // A quick click: the press and its release sent back to back, as a tap on a touchpad makes
-  // them, both reaching the page before its next frame
-  async click(x, y) {
-    await this.send('Input.dispatchMouseEvent', { type: 'mouseMoved', x, y });
-    await Promise.all([this.mouse('mousePressed', x, y, 1), this.mouse('mouseReleased', x, y)]);
-  }
-
-  // One step of a mouse wheel at X, Y: DELTA pixels as the browser reports them, positive down
-  async wheel(x, y, delta) {
-    await this.send('Input.dispatchMouseEvent', { type: 'mouseWheel', x, y, deltaX: 0, deltaY: delta });
-  }
+  async buttonDown() { await this.mouse('mousePressed', 1); }
+  async buttonUp() { await this.mouse('mouseReleased'); }
+  async buttonDownUp() { await Promise.all([this.mouse('mousePressed', 1), this.mouse('mouseReleased')]); }
 
   async key(type, name) {
     const functionKey = name.length > 1;
@@ -228,22 +224,50 @@ export class Browser {
       ...(type === 'keyDown' && !functionKey ? { text: name } : {}),
     });
   }
+  async keyDown(name) { await this.key('keyDown', name); }
+  async keyUp(name) { await this.key('keyUp', name); }
+  async keyDownUp(name) { await Promise.all([this.key('keyDown', name), this.key('keyUp', name)]); }
+
+  // One step of a mouse wheel at X, Y: DELTA pixels as the browser reports them, positive down
+  async wheel(x, y, delta) {
+    await this.send('Input.dispatchMouseEvent', { type: 'mouseWheel', x, y, deltaX: 0, deltaY: delta });
+  }
+
+  // A left press held for a few frames, as a player's click often is
+  async press(x, y) {
+    await this.pointerMove(x, y);
+    await sleep(50);
+    await this.buttonDown();
+    await sleep(150);
+    await this.waitFrames(2);
+    await this.buttonUp();
+    await sleep(150);
+    await this.waitFrames(2);
+  }
+
+  // A quick click: the press and its release sent back to back, as a tap on a touchpad makes
+  // them, both reaching the page before its next frame
+  async click(x, y) {
+    await this.pointerMove(x, y);
+    await this.buttonDownUp();
+  }
 
   // holdKey('w', 0.5) or holdKey('F12', 0.3): a letter or named key held down for the time
   // given, and past two frames
   async holdKey(name, seconds) {
-    await this.key('keyDown', name);
+    await this.keyDown(name);
     await sleep(seconds * 1000);
     await this.waitFrames(2);
-    await this.key('keyUp', name);
+    await this.keyUp(name);
     await this.waitFrames(1);
   }
 
   // A quick tap: the key down and up back to back
-  async tapKey(name) { await Promise.all([this.key('keyDown', name), this.key('keyUp', name)]); }
+  async tapKey(name) { await this.keyDownUp(name); }
 
+  // The browser asked to close, killed if it does not; its profile goes
   async close() {
-    try { await this.send('Browser.close'); } catch { /* already gone */ }
+    try { await this.send(this.closeCommand); } catch { /* already gone */ }
     for (let i = 0; i < 50 && this.proc.exitCode === null; i++) await sleep(100);
     if (this.proc.exitCode === null) this.proc.kill('SIGKILL');
     try { rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }); } catch { /* a leftover in /tmp */ }
@@ -311,32 +335,17 @@ export class Firefox extends Browser {
   constructor(proc, profile) {
     super(proc, profile);
     this.engine = 'firefox';
+    this.protocol = 'WebDriver BiDi';
+    this.closeCommand = 'browser.close';
   }
 
-  connect(url) {
-    this.socket = new WebSocket(url);
-    this.socket.onmessage = (event) => this.receive(JSON.parse(event.data));
-    return new Promise((resolve, reject) => {
-      this.socket.onopen = () => resolve();
-      this.socket.onerror = () => reject(new Error('no WebDriver BiDi connection'));
-      this.socket.onclose = () => {
-        for (const { reject: fail } of this.pending.values()) fail(new Error('the browser closed its WebDriver BiDi connection'));
-        this.pending.clear();
-      };
-    });
-  }
+  errorOf(message) { return message.type === 'error' ? `${message.error}: ${message.message}` : undefined; }
 
-  receive(message) {
-    if (message.id && this.pending.has(message.id)) {
-      const { resolve, reject } = this.pending.get(message.id);
-      this.pending.delete(message.id);
-      if (message.type === 'error') reject(new Error(`${message.error}: ${message.message}`));
-      else resolve(message.result);
-    } else if (message.method === 'log.entryAdded') {
-      const entry = message.params;
-      if (entry.type === 'javascript') this.exceptions.push(entry.text);
-      else this.log.push({ level: entry.level === 'warn' ? 'warning' : entry.level, text: entry.text ?? '', time: entry.timestamp });
-    }
+  event(message) {
+    if (message.method !== 'log.entryAdded') return;
+    const entry = message.params;
+    if (entry.type === 'javascript') this.exceptions.push(entry.text);
+    else this.log.push({ level: entry.level === 'warn' ? 'warning' : entry.level, text: entry.text ?? '', time: entry.timestamp });
   }
 
   async evaluate(expression) {
@@ -371,44 +380,19 @@ export class Firefox extends Browser {
   pointer(...actions) { return this.act({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }); }
   keys(...actions) { return this.act({ type: 'key', id: 'keyboard', actions }); }
 
-  async press(x, y) {
-    await this.pointer({ type: 'pointerMove', x: Math.round(x), y: Math.round(y) });
-    await sleep(50);
-    await this.pointer({ type: 'pointerDown', button: 0 });
-    await sleep(150);
-    await this.waitFrames(2);
-    await this.pointer({ type: 'pointerUp', button: 0 });
-    await sleep(150);
-    await this.waitFrames(2);
-  }
-
-  async click(x, y) {
-    await this.pointer({ type: 'pointerMove', x: Math.round(x), y: Math.round(y) });
-    await this.pointer({ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 });
+  async pointerMove(x, y) { await this.pointer({ type: 'pointerMove', x: Math.round(x), y: Math.round(y) }); }
+  async buttonDown() { await this.pointer({ type: 'pointerDown', button: 0 }); }
+  async buttonUp() { await this.pointer({ type: 'pointerUp', button: 0 }); }
+  async buttonDownUp() { await this.pointer({ type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }); }
+  async keyDown(name) { await this.keys({ type: 'keyDown', value: webdriverKey(name) }); }
+  async keyUp(name) { await this.keys({ type: 'keyUp', value: webdriverKey(name) }); }
+  async keyDownUp(name) {
+    await this.keys({ type: 'keyDown', value: webdriverKey(name) }, { type: 'keyUp', value: webdriverKey(name) });
   }
 
   async wheel(x, y, delta) {
     await this.act({ type: 'wheel', id: 'wheel',
                      actions: [{ type: 'scroll', x: Math.round(x), y: Math.round(y), deltaX: 0, deltaY: delta }] });
-  }
-
-  async holdKey(name, seconds) {
-    await this.keys({ type: 'keyDown', value: webdriverKey(name) });
-    await sleep(seconds * 1000);
-    await this.waitFrames(2);
-    await this.keys({ type: 'keyUp', value: webdriverKey(name) });
-    await this.waitFrames(1);
-  }
-
-  async tapKey(name) {
-    await this.keys({ type: 'keyDown', value: webdriverKey(name) }, { type: 'keyUp', value: webdriverKey(name) });
-  }
-
-  async close() {
-    try { await this.send('browser.close'); } catch { /* already gone */ }
-    for (let i = 0; i < 50 && this.proc.exitCode === null; i++) await sleep(100);
-    if (this.proc.exitCode === null) this.proc.kill('SIGKILL');
-    try { rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }); } catch { /* a leftover in /tmp */ }
   }
 }
 

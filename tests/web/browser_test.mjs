@@ -22,18 +22,12 @@ const START_HEIGHT = 50, WHEEL_STEP = 5;
 const helper = (fn, ...args) =>
   execFileSync('bash', ['-c', `source "$0"; ${fn} "$@"`, driver, ...args.map(String)],
                { env: { ...process.env, SHOT_DIR: shots }, encoding: 'utf8' }).trim();
-const changedPixels = (a, b) => {
+// The number of pixels of A and B whose colours differ by more than FUZZ
+const changedPixels = (a, b, fuzz = '5%') => {
   try {
-    return Number(execFileSync('compare', ['-metric', 'AE', '-fuzz', '5%', a, b, 'null:'],
+    return Number(execFileSync('compare', ['-metric', 'AE', '-fuzz', fuzz, a, b, 'null:'],
                                { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }));
   } catch (e) { return Number(String(e.stderr).split(' ')[0]); } // compare exits 1 on a difference
-};
-
-// The number of pixels that differ at all
-const changedPixels0 = (a, b) => {
-  try {
-    return Number(execFileSync('compare', ['-metric', 'AE', a, b, 'null:'], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }));
-  } catch (e) { return Number(String(e.stderr).split(' ')[0]); }
 };
 
 // Share of the pixels that differ by more than FUZZ, the bottom 40 pixels (the page's line of
@@ -56,7 +50,7 @@ const toggleShot = async (name) => {
   execFileSync('convert', [file, '-crop', '230x40+80+350', '+repage', `${file}-toggle.png`]);
   return `${file}-toggle.png`;
 };
-const samePicture = (a, b) => changedPixels0(a, b) === 0;
+const samePicture = (a, b) => changedPixels(a, b, '0%') === 0;
 const toggleShows = async (picture, seconds) => {
   for (const end = Date.now() + seconds * 1000; Date.now() < end;) {
     if (samePicture(await toggleShot('toggle'), picture)) return true;
