@@ -4,12 +4,15 @@
 # beside it); the status lines of a new game; the Upgrades panel and a purchase that changes
 # money and every price, read exactly; F12 and
 # Ctrl+F12 captures in the working folder, beside an earlier screenshot they never replace;
-# Escape ending the program with status 0. Run from the project root.
+# Escape ending the program with status 0; started again from the folder above, the assets
+# beside the program found and quick presses taken as on Linux (tests/scripts/quick_presses.sh).
+# Run from the project root.
 set -uo pipefail
 root=$(pwd)
 # wine starts a program more slowly than Linux does, and more slowly still on a busy machine
 GAME_START_SECONDS=90
 source "$root/tests/scripts/game_driver.sh"
+source "$root/tests/scripts/quick_presses.sh"
 source "$root/scripts/wine.sh"
 
 bash scripts/build_windows.sh || fail "the Windows build failed"
@@ -82,10 +85,8 @@ start_game "$work/from-above" "$work" || fail "the game did not start from the f
 look_until 30 start-above status_is 100 0 20 10 || fail "status lines read: $READ"
 logged "reading them from" || fail "the game did not take the assets beside the program: $(head -n 5 "$GAME_LOG")"
 ! grep -E "Failed to open|not valid" "$GAME_LOG" || fail "assets were missed"
-close_game
-status=0
-wait_game_exit 30 || status=$?
-[ "$status" -eq 0 ] || fail "exit status $status after Escape"
 echo "started from the folder above: the assets beside the program were found"
-echo "PASS: the Windows program plays, buys, captures and ends with status 0 under wine"
+# Quick presses, as on Linux; the quick Escape tap ends this game
+check_quick_presses "$work"
+echo "PASS: the Windows program plays, buys, captures, takes quick presses and ends with status 0 under wine"
 finish_test
