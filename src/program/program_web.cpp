@@ -123,17 +123,21 @@ static void StartPageSound()
 
 // Until the browser's audio runs, every sound played waits at its start and all of them would
 // sound at once when it opens (a second, in some browsers): the game's own sounds of that
-// while are dropped, the answer to the press that opened it is kept
+// while are dropped, the answer to the press that opened it is kept. Once it has run, every
+// cue is heard and the page is not asked again.
+static bool soundRunning = false;
+
 bool CanHearCues(bool answersPress)
 {
+    if (soundRunning) return true;
     if (EM_ASM_INT({ return Module.soundOpen ? 1 : 0; }) == 0) return false;
-    if (answersPress) return true;
-    return EM_ASM_INT({
-               const devices = (window.miniaudio && window.miniaudio.devices) || [];
-               return devices.some(function(d) { return d && d.webaudio && d.webaudio.state == 'running'; })
-                          ? 1
-                          : 0;
-           }) != 0;
+    soundRunning =
+        EM_ASM_INT({
+            const devices = (window.miniaudio && window.miniaudio.devices) || [];
+            return devices.some(function(d) { return d && d.webaudio && d.webaudio.state == 'running'; }) ? 1
+                                                                                                          : 0;
+        }) != 0;
+    return soundRunning || answersPress;
 }
 
 // The page says the game has ended and offers another
