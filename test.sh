@@ -9,8 +9,10 @@ bash scripts/setup.sh
 # that need them run them again and wait for these (each holds its prefix while it works), so
 # a failure shows there, with its message
 mkdir -p build
+early=()
 for setup in setup_bullseye setup_release setup_web setup_windows; do
   bash "scripts/$setup.sh" >"build/early-$setup.log" 2>&1 &
+  early+=("$!")
 done
 
 # Two builds, each in its own folder (CMakePresets.json). The plain one must stay warning-free
@@ -34,7 +36,9 @@ export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Three at a time: the scripted tests each drive a game that keeps about half a core busy
 status=0
 ctest --test-dir build/sanitize --output-on-failure --no-tests=error --timeout 600 -j3 "$@" || status=$?
-wait # the early set-ups, long done
+# The early set-ups, long done; only they are waited for, as the virtual display started above
+# is a child of this shell too and runs until it exits
+for pid in "${early[@]}"; do wait "$pid" || true; done
 # The time each scripted test took, as the tests print it
 grep -hE '^[a-z_]+_test: [0-9]+ s$' build/sanitize/Testing/Temporary/LastTest*.log 2>/dev/null || true
 exit "$status"
