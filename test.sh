@@ -15,14 +15,24 @@ for setup in setup_bullseye setup_release setup_web setup_windows; do
   early+=("$!")
 done
 
-# Two builds, each in its own folder (CMakePresets.json). The plain one must stay warning-free
-# and keeps the benchmarks compiling (the picture test runs its render benchmark); the suite
-# runs from the sanitizer one.
-cmake --preset test >/dev/null
-cmake --build build/test -j"$(nproc)"
-
-cmake --preset sanitize >/dev/null
-cmake --build build/sanitize -j"$(nproc)"
+# Two builds, each in its own folder (CMakePresets.json): the benchmarks' plain Release build
+# keeps them compiling (the picture test runs its render benchmark), and the suite runs from
+# the sanitizer one, which builds the tests. Each must stay warning-free: its output goes to a
+# log, shown whole when it fails and as its warnings when it has any, which fail the run too.
+build() { # PRESET
+  local log="build/$1.log"
+  if ! { cmake --preset "$1" && cmake --build "build/$1" -j"$(nproc)"; } >"$log" 2>&1; then
+    cat "$log"
+    echo "test.sh: the $1 build failed" >&2
+    exit 1
+  fi
+  if grep -E -i -B2 -A6 'warning[: ]' "$log"; then
+    echo "test.sh: the $1 build has warnings" >&2
+    exit 1
+  fi
+}
+build bench
+build sanitize
 
 # The window tests share this display; the scripted tests start displays of their own
 if [ -z "${DISPLAY:-}" ]; then

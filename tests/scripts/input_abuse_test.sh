@@ -9,7 +9,9 @@ source "$(dirname "$0")/game_driver.sh"
 use_own_display 1920x1080
 EVENTS=${EVENTS:-3000}
 SEED=${SEED:-20261215}
-HOLD=${HOLD:-0.1}  # raylib samples buttons and keys once a frame: a press outlasts a frame
+# How long each press is held. A press shorter than a frame still reaches the game (the quick
+# press test shows it), so the hold only paces the abuse: about a frame of the checked build
+HOLD=${HOLD:-0.03}
 
 work="$SHOT_DIR/work"
 mkdir -p "$work" && cp -rL assets "$work/"   # F12 screenshots land here, not in the project
