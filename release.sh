@@ -105,6 +105,7 @@ build_linux() {
   mkdir -p "$copy/.deps/include"
   tar -c CMakeLists.txt VERSION src tools tests/trace | tar -x -C "$copy"
   cp .deps/include/raygui.h "$copy/.deps/include/"
+  # The dist preset's options (CMakePresets.json) written out: Debian 11's CMake 3.18 reads no presets
   in_bullseye cmake -S /build/src -B /build/dist -DCMAKE_BUILD_TYPE=Release -DKORVENDAL_PORTABLE=ON \
     -DKORVENDAL_TESTS=OFF -DKORVENDAL_BENCHMARKS=OFF >/dev/null
   in_bullseye cmake --build /build/dist -j2 --target korvendal game_trace >/dev/null

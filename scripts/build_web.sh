@@ -9,9 +9,14 @@ cd "$root"
 bash scripts/setup_web.sh
 # emscripten's JS optimizer needs Debian's acorn, which only Debian's own Node finds by itself
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-if [ ! -f build/web/CMakeCache.txt ]; then
-  emcmake cmake -S web -B build/web -DCMAKE_BUILD_TYPE=Release >/dev/null
+# A build/web configured from elsewhere (before the page was part of the root project, its own
+# project in web/, or another clone) is configured afresh: CMake refuses another source folder
+cache=build/web/CMakeCache.txt
+if [ -f "$cache" ] && [ "$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")" != "$(pwd -P)" ]; then
+  rm -rf "$cache" build/web/CMakeFiles
 fi
+# Its own folder and options: the web preset of CMakePresets.json (emscripten's toolchain file)
+cmake --preset web >/dev/null
 # The page and the trace by default; the frame benchmark when asked for (bench_web.sh)
 targets=("${@:-korvendal}")
 [ $# -gt 0 ] || targets+=(game_trace)
