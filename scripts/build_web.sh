@@ -15,8 +15,11 @@ cache=build/web/CMakeCache.txt
 if [ -f "$cache" ] && [ "$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache")" != "$(pwd -P)" ]; then
   rm -rf "$cache" build/web/CMakeFiles
 fi
-# Its own folder and options: the web preset of CMakePresets.json (emscripten's toolchain file)
-cmake --preset web >/dev/null
+# Its own folder and options: the web preset of CMakePresets.json (emscripten's toolchain file).
+# Configured when new or when the presets changed; the build itself notices changed CMake files
+if [ ! -f "$cache" ] || [ CMakePresets.json -nt "$cache" ]; then
+  cmake --preset web >/dev/null
+fi
 # The page and the trace by default; the frame benchmark when asked for (bench_web.sh)
 targets=("${@:-korvendal}")
 [ $# -gt 0 ] || targets+=(game_trace)
