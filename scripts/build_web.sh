@@ -9,7 +9,8 @@ cd "$root"
 bash scripts/setup_web.sh
 # emscripten's JS optimizer needs Debian's acorn, which only Debian's own Node finds by itself
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-if [ ! -f build/web/CMakeCache.txt ]; then
+# (configured again when web/CMakeLists.txt changed since: a target it adds is unknown before)
+if [ ! -f build/web/CMakeCache.txt ] || [ web/CMakeLists.txt -nt build/web/CMakeCache.txt ]; then
   emcmake cmake -S web -B build/web -DCMAKE_BUILD_TYPE=Release >/dev/null
 fi
 # The page and the trace by default; the frame benchmark when asked for (bench_web.sh)
