@@ -12,6 +12,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # (configured again when web/CMakeLists.txt changed since: a target it adds is unknown before)
 if [ ! -f build/web/CMakeCache.txt ] || [ web/CMakeLists.txt -nt build/web/CMakeCache.txt ]; then
   emcmake cmake -S web -B build/web -DCMAKE_BUILD_TYPE=Release >/dev/null
+  touch build/web/CMakeCache.txt # cmake leaves an unchanged cache as it was
 fi
 # The page and the trace by default; the frame benchmark when asked for (bench_web.sh)
 targets=("${@:-korvendal}")
