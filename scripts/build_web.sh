@@ -16,9 +16,12 @@ if [ -f "$cache" ] && [ "$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$cache
   rm -rf "$cache" build/web/CMakeFiles
 fi
 # Its own folder and options: the web preset of CMakePresets.json (emscripten's toolchain file).
-# Configured when new or when the presets changed; the build itself notices changed CMake files
-if [ ! -f "$cache" ] || [ CMakePresets.json -nt "$cache" ]; then
+# Configured when new, or when the presets or a CMake file changed since: a target a changed
+# file adds is unknown to the build until then
+if [ ! -f "$cache" ] || [ CMakePresets.json -nt "$cache" ] || [ CMakeLists.txt -nt "$cache" ] ||
+  [ web/CMakeLists.txt -nt "$cache" ]; then
   cmake --preset web >/dev/null
+  touch "$cache" # cmake leaves an unchanged cache as it was
 fi
 # The page and the trace by default; the frame benchmark when asked for (bench_web.sh)
 targets=("${@:-korvendal}")

@@ -13,6 +13,12 @@
  *  Drawn into an off-screen target of a hidden window, cleared with the field's colour, so the
  *  renderer is the one the game gets on this machine. Run from the project root (the style
  *  file is read from assets/) with a display.
+ *
+ *  Built for the page too (build/web/extra/font_sheet.html?glyphs or ?samples): there the
+ *  sheet is drawn on the canvas itself, frame after frame, as the game draws its text there
+ *  (the canvas may be multisampled where a render target is not), for the page driver's
+ *  screenshot of a 1400 x 1400 page. The listing goes to the page's log, each line after
+ *  "KORVENDAL SHEET: ", and "KORVENDAL SHEET: drawn" follows once the sheet has been shown.
  **********************************************************************************************/
 #include "interface/interface.h"
 #include "interface/widgets.h"
@@ -22,6 +28,9 @@
 #include <cstring>
 #include <string>
 #include <vector>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 constexpr Color FIELD = {124, 218, 166, 255}; // the colour the game clears its frame with
 constexpr int SHEET_WIDTH = 1400;
@@ -60,6 +69,15 @@ static const char *const SAMPLE_TEXTS[] = {
     "abcdefghijklmnopqrstuvwxyz",
 };
 
+// Each line of the listing, printed while the sheet is drawn, when it is to be listed
+static const char *listPrefix = nullptr;
+static void List(const char *format, auto... values)
+{
+    if (listPrefix == nullptr) return;
+    std::printf("%s", listPrefix);
+    std::printf(format, values...);
+}
+
 static void DrawGlyphs()
 {
     const Font font = GetFontDefault();
@@ -72,13 +90,12 @@ static void DrawGlyphs()
         DrawInterfaceText(text, statusX, statusY);
         DrawInterfaceButton(button, text);
         const int width = static_cast<int>(font.recs[GetGlyphIndex(font, code)].width);
-        std::printf("%d %d %d %d %d %d %d %d\n", code, width, statusX, statusY, static_cast<int>(button.x),
-                    static_cast<int>(button.y), static_cast<int>(button.width),
-                    static_cast<int>(button.height));
+        List("%d %d %d %d %d %d %d %d\n", code, width, statusX, statusY, static_cast<int>(button.x),
+             static_cast<int>(button.y), static_cast<int>(button.width), static_cast<int>(button.height));
     }
     // The space has no ink: its width is the font's too
     const int space = static_cast<int>(font.recs[GetGlyphIndex(font, ' ')].width);
-    std::printf("32 %d 0 0 0 0 0 0\n", space);
+    List("32 %d 0 0 0 0 0 0\n", space);
 }
 
 static void DrawSamples()
@@ -86,14 +103,48 @@ static void DrawSamples()
     int y = 10;
     for (const char *text : SAMPLE_TEXTS) {
         DrawInterfaceText(text, 10, y);
-        std::printf("status %d %d %s\n", 10, y, text);
+        List("status %d %d %s\n", 10, y, text);
         const Rectangle button = {700, static_cast<float>(y), 600, 40};
         DrawInterfaceButton(button, text);
-        std::printf("button %d %d %d %d %s\n", 700, y, 600, 40, text);
+        List("button %d %d %d %d %s\n", 700, y, 600, 40, text);
         y += 46;
     }
 }
 
+#ifdef __EMSCRIPTEN__
+static bool pageGlyphs = true; // the page's sheet: the glyphs, or the samples
+
+static void PageFrame()
+{
+    static int frame = 0;
+    listPrefix = frame == 0 ? "KORVENDAL SHEET: " : nullptr;
+    BeginDrawing();
+    ClearBackground(FIELD);
+    if (pageGlyphs)
+        DrawGlyphs();
+    else
+        DrawSamples();
+    EndDrawing();
+    // The page's loading cover goes with the first frame; the browser shows a frame after it
+    // has been drawn, so a later one says the sheet is on the screen
+    if (++frame == 1) {
+        EM_ASM({
+            if (typeof window.korvendalStarted == 'function') window.korvendalStarted();
+        });
+    }
+    if (frame == 3) std::printf("KORVENDAL SHEET: drawn\n");
+}
+
+int main()
+{
+    pageGlyphs = std::strcmp(emscripten_run_script_string("location.search"), "?samples") != 0;
+    SetTraceLogLevel(LOG_WARNING);
+    InitWindow(SHEET_WIDTH, SHEET_HEIGHT, "font_sheet");
+    LoadInterfaceStyle();
+    emscripten_set_main_loop(PageFrame, 0, true); // does not return
+    return 0;
+}
+#else
 int main(int argc, char **argv)
 {
     if (argc != 3 || (std::strcmp(argv[1], "glyphs") != 0 && std::strcmp(argv[1], "samples") != 0)) {
@@ -103,6 +154,7 @@ int main(int argc, char **argv)
     SetTraceLogLevel(LOG_WARNING);
     SetConfigFlags(FLAG_WINDOW_HIDDEN);
     InitWindow(320, 240, "font_sheet");
+    listPrefix = "";
     LoadInterfaceStyle();
     RenderTexture2D target = LoadRenderTexture(SHEET_WIDTH, SHEET_HEIGHT);
     BeginTextureMode(target);
@@ -121,3 +173,4 @@ int main(int argc, char **argv)
     CloseWindow();
     return saved ? 0 : 1;
 }
+#endif

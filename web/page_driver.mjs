@@ -233,12 +233,13 @@ export class Browser {
     await this.send('Input.dispatchMouseEvent', { type: 'mouseWheel', x, y, deltaX: 0, deltaY: delta });
   }
 
-  // A left press held for a few frames, as a player's click often is
-  async press(x, y) {
+  // A left press held for a few frames, as a player's click often is (HOLD seconds, and two
+  // frames)
+  async press(x, y, hold = 0.15) {
     await this.pointerMove(x, y);
     await sleep(50);
     await this.buttonDown();
-    await sleep(150);
+    await sleep(hold * 1000);
     await this.waitFrames(2);
     await this.buttonUp();
     await sleep(150);
@@ -398,6 +399,31 @@ export class Firefox extends Browser {
 
 // launchBrowser('chromium' or 'firefox', WIDTH, HEIGHT, OPTIONS): a page of that engine
 export const launchBrowser = (engine, ...rest) => (engine === 'firefox' ? Firefox : Browser).launch(...rest);
+
+// The game's text as this browser draws it: tools/font_sheet's page (extra/font_sheet.html,
+// served from URL) drawing its "glyphs" and "samples" sheets on a 1400 x 1400 canvas, each
+// screenshotted into DIR as font-SHEET.png beside its listing, font-SHEET.lst. The page's line
+// of keys is hidden first, as it stands over the canvas. The viewport is left at that size.
+export async function drawFontSheets(browser, url, dir) {
+  await browser.setViewport(1400, 1400);
+  const files = {};
+  for (const sheet of ['glyphs', 'samples']) {
+    const from = browser.log.length;
+    await browser.navigate(`${url}extra/font_sheet.html?${sheet}`);
+    const prefix = 'KORVENDAL SHEET: ';
+    const logged = () => browser.log.slice(from).filter((l) => l.text.startsWith(prefix));
+    for (let i = 0; i < 300 && !logged().some((l) => l.text === `${prefix}drawn`); i++) await sleep(100);
+    if (!logged().some((l) => l.text === `${prefix}drawn`)) throw new Error(`the font sheet page drew no ${sheet} sheet`);
+    await browser.evaluate('document.getElementById("bar").style.display = "none"');
+    await sleep(200);
+    const size = await browser.evaluate('[innerWidth, innerHeight, canvas.width, canvas.height].join(" ")');
+    if (size !== '1400 1400 1400 1400') throw new Error(`the font sheet page is ${size}, not a 1400 x 1400 canvas`);
+    files[sheet] = { png: await browser.screenshot(join(dir, `font-${sheet}.png`)), lst: join(dir, `font-${sheet}.lst`) };
+    writeFileSync(files[sheet].lst, logged().filter((l) => l.text !== `${prefix}drawn`)
+      .map((l) => `${l.text.slice(prefix.length)}\n`).join(''));
+  }
+  return files;
+}
 
 // Errors in the page's log: console errors, and the runtime's own complaints
 export function logErrors(log) {

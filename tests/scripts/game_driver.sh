@@ -255,30 +255,6 @@ read_places() {
   read_text "$file" "${regions[@]}"
 }
 
-# ocr FILE X Y W H [light] [line] [size=PERCENT] [blur=RADIUS]: tesseract's reading of a
-# region. Kept for the page's test only, until it reads with read_text as the desktop's do.
-ocr() {
-  local file=$1 out="$SHOT_DIR/ocr-$RANDOM.png" negate=() psm=6 size=600 blur=4 option
-  for option in "${@:6}"; do
-    case $option in
-      light) negate=(-negate) ;;
-      dark) negate=(-threshold 10%) ;;  # pure black text over a busy scene
-      line) psm=7 ;;
-      size=*) size=${option#size=} ;;
-      blur=*) blur=${option#blur=} ;;
-    esac
-  done
-  convert "$file" -crop "$4x$5+$2+$3" +repage -colorspace gray "${negate[@]}" -filter point \
-    -resize "$size%" -blur "0x$blur" -bordercolor white -border 30 "$out"
-  tesseract "$out" - --psm "$psm" 2>/dev/null | tr -s ' \n' ' ' |
-    sed -E ':a; s/([0-9])[Oo]/\10/g; s/[Oo]([0-9])/0\1/g; s/(: [0-9]*)[|Il]/\11/; s/(: [0-9]*)S/\15/
-      s/(: [0-9]*)[Oo]/\10/; s/(: [0-9]*)[ce]/\12/; s/(: [0-9]*)[bB]/\18/; ta'
-}
-
-# button_text FILE X Y W H [OCR OPTIONS]: tesseract's reading of a button's label, for the
-# page's test as ocr (the desktop's tests read labels exactly: label_read, places_read)
-button_text() { ocr "$1" $(($2 + 4)) $(($3 + 4)) $(($4 - 8)) $(($5 - 8)) light line "${@:6}"; }
-
 # hud_text FILE: the four status lines of the right-hand column, on one line
 hud_text() {
   local lines
@@ -511,6 +487,35 @@ shop_and_check() {
   press_place single_damage "$hold"
   look_until "$patience" "$how-bought" status_is +90 - - - || fail "$how: money after buying damage for 10: $READ"
   look_until "$patience" "$how-price" prices_are 20 0 || fail "$how: upgrade buttons after the purchase read: $READ"
+}
+
+# purchase_run BASE UNLOCKED NAME...: with the upgrades panel open at base price BASE (the
+# splash weapon unlocked when UNLOCKED is 1), the purchases NAME... in turn, each checked by
+# buy_and_check: the money it takes, and every price the panel shows after it. Where the tower
+# falls first the game is restarted (its status lines checked) and the rest bought in the new
+# one, the splash weapon unlocked first where one of its upgrades is among them; a second fall
+# fails the test.
+purchase_run() {
+  local base=$1 unlocked=$2 restarted=0 status
+  shift 2
+  local to_buy=("$@")
+  while [ "${#to_buy[@]}" -gt 0 ]; do
+    buy_and_check "${to_buy[0]}" "$base" "$unlocked" && status=0 || status=$?
+    if [ "$status" -eq 2 ]; then
+      [ "$restarted" = 0 ] || fail "the restarted game fell too before ${to_buy[0]} could be paid for"
+      restarted=1
+      echo "the tower fell before ${to_buy[*]} could be paid for: bought in a new game"
+      press_place restart
+      look_until 10 restarted status_is 100 0 20 10 || fail "status lines after Restart: $READ"
+      [[ " ${to_buy[*]} " == *" splash_"* && " ${to_buy[*]} " != *" splash_unlock "* ]] && to_buy=(splash_unlock "${to_buy[@]}")
+      base=10 unlocked=0
+      continue
+    fi
+    [ "$status" -eq 0 ] || fail "buying ${to_buy[0]} ended with status $status"
+    [ "${to_buy[0]}" = splash_unlock ] && unlocked=1
+    to_buy=("${to_buy[@]:1}")
+    base=$((base + 10))
+  done
 }
 
 # fail MESSAGE: ends the test, leaving the screenshots for inspection

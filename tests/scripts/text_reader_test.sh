@@ -18,16 +18,17 @@ if [ -n "${KORVENDAL_TEST_PRELOAD:-}" ]; then
   export LD_PRELOAD=$KORVENDAL_TEST_PRELOAD ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
 fi
 
-# The glyphs as this renderer draws them are the reader's table
+# The glyphs as this renderer draws them, and its letters' edges in the samples' status lines,
+# are the reader's table
 "$sheet_tool" glyphs "$SHOT_DIR/glyphs.png" >"$SHOT_DIR/glyphs.lst" || fail "font_sheet could not draw the glyphs"
-"${READ_TEXT[@]}" learn "$SHOT_DIR/glyphs.png" "$SHOT_DIR/glyphs.lst" >"$SHOT_DIR/glyphs.txt" ||
-  fail "the glyphs could not be learnt from the sheet"
+"$sheet_tool" samples "$SHOT_DIR/samples.png" >"$SHOT_DIR/samples.lst" || fail "font_sheet could not draw the samples"
+"${READ_TEXT[@]}" learn "$SHOT_DIR/glyphs.png" "$SHOT_DIR/glyphs.lst" "$SHOT_DIR/samples.png" "$SHOT_DIR/samples.lst" \
+  >"$SHOT_DIR/glyphs.txt" || fail "the glyphs could not be learnt from the sheets"
 diff -q "$SHOT_DIR/glyphs.txt" tests/support/glyphs.txt >/dev/null ||
   fail "this renderer draws the font otherwise than tests/support/glyphs.txt: $(diff "$SHOT_DIR/glyphs.txt" tests/support/glyphs.txt | head -n 20)"
-echo "the font as drawn here: $(grep -c '^[0-9]' tests/support/glyphs.txt) characters, as the reader's table holds them"
+echo "the font as drawn here: $(grep -c '^[0-9]' tests/support/glyphs.txt) characters and $(grep -c '^edge' tests/support/glyphs.txt) edge lines, as the reader's table holds them"
 
 # Every sample text, as a status line and as a button label, reads back exactly
-"$sheet_tool" samples "$SHOT_DIR/samples.png" >"$SHOT_DIR/samples.lst" || fail "font_sheet could not draw the samples"
 regions=()
 wanted=()
 while read -r kind a b c d rest; do

@@ -7,14 +7,19 @@ buttons' labels through raygui at size 20 (2 a font pixel, 1 between letters). S
 cut into letters at the background columns, each letter is sampled at the centres of the
 font's own pixels and looked up among the font's glyphs (tests/support/glyphs.txt, learnt
 from the game's own drawing by tools/font_sheet). A letter not in the table is an error that
-names its place; nothing is guessed. Then the whole line is drawn again from the glyphs at
+names its place; nothing is guessed. Renderers differ at a letter's edges only: a screen pixel
+that the letter's quad covers in part is inked whole by the desktop's (Mesa llvmpipe), but is
+a blend in a browser page, whose canvas is multisampled; each renderer's table says which
+(its "edge" lines), learnt with the glyphs, and KORVENDAL_GLYPHS names the table to use
+(tests/support/glyphs-chromium.txt, glyphs-firefox.txt for the page). Then the whole line is drawn again from the glyphs at
 the place the game puts it and compared pixel for pixel with the screenshot, so a text that
 reads right but stands elsewhere, or has stray ink in it, fails too (exit status 3, told
 apart from a text that cannot be read, exit status 1).
 
   read_text.py IMAGE REGION...    prints the text of each REGION, one line each
-  read_text.py learn SHEET.png LISTING > glyphs.txt
-                                  the glyph table from tools/font_sheet's "glyphs" sheet
+  read_text.py learn SHEET.png LISTING SAMPLES.png SAMPLES-LISTING > glyphs.txt
+                                  the glyph table from tools/font_sheet's "glyphs" sheet, its
+                                  edge lines from the status lines of its "samples" sheet
 
 REGION, positions in screen pixels:
   status:X,Y[,W]     a text drawn with DrawText at size 24 with its top left at (X, Y), read
@@ -85,6 +90,9 @@ class Picture:
         return (self.data[at], self.data[at + 1], self.data[at + 2])
 
 
+EDGE_PLACES = (("left", 1), ("left", 2), ("right", 3), ("right", 4))  # see learn_edges
+
+
 class Glyph:
     def __init__(self, char, width, left, rows):
         self.char, self.width, self.left = char, width, left
@@ -95,12 +103,19 @@ class Glyph:
 
 
 def load_glyphs(path=GLYPHS):
-    glyphs, space_width = {}, None
+    """The glyphs by their sampled picture, the space's width, and the edge lines:
+    {(side, fifths): "ink" or "part"}."""
+    glyphs, space_width, edges = {}, None, {}
     with open(path) as f:
         lines = [line.rstrip("\n") for line in f if not line.startswith("//")]
     at = 0
     while at < len(lines):
         if not lines[at].strip():
+            at += 1
+            continue
+        if lines[at].startswith("edge "):
+            _, side, fifths, how = lines[at].split()
+            edges[(side, int(fifths))] = how
             at += 1
             continue
         code, width, left = (int(v) for v in lines[at].split()[:3])
@@ -111,28 +126,52 @@ def load_glyphs(path=GLYPHS):
         rows = lines[at + 1:at + 1 + FONT_ROWS]
         glyphs["\n".join(rows)] = Glyph(chr(code), width, left, rows)
         at += 1 + FONT_ROWS
-    return glyphs, space_width
+    if sorted(edges) != sorted(EDGE_PLACES) or not set(edges.values()) <= {"ink", "part"}:
+        raise ReadError(f"{path}: the edge lines are missing or wrong: learn the table again")
+    return glyphs, space_width, edges
 
 
-def sample_rows(is_ink, left, top, scale, columns):
-    """Samples font columns 0..columns-1 of a letter whose first inked screen column is `left`:
-    font column i is sampled at screen column left + ceil(scale * i), which lies inside it
-    wherever between two pixel centres the letter's edge fell; font row r at the centre of
-    the row, top being exact."""
-    xs = [left + math.ceil(scale * i - 1e-9) for i in range(columns)]
+def sample_columns(left, right, scale, lead):
+    """The screen columns that sample the font columns of a letter inked from screen column
+    `left` to `right`: the centres of its font columns, the letter's ink taken to start `lead`
+    pixels before `left` (the middle of where it can start: a renderer that does not ink a
+    pixel the letter covers in part starts its ink up to a pixel before the first inked one)."""
+    xs = []
+    while len(xs) < 64:
+        x = math.floor(left - lead + scale * (len(xs) + 0.5) + 1e-9)
+        if x > right:
+            break
+        xs.append(x)
+    return xs
+
+
+def sample_rows(is_ink, xs, top, scale):
+    """The letter's font pixels sampled at the screen columns xs and the centres of the font's
+    rows, top being exact."""
     ys = [top + math.floor(scale * (r + 0.5)) for r in range(FONT_ROWS)]
     return ["".join("#" if is_ink(x, y) else "." for x in xs) for y in ys]
 
 
-def footprint(text, origin_x, top, scale, spacing, glyphs_by_char, space_width):
+def cut_by_edge(px, quad, edges):
+    """Whether the renderer leaves screen column px uninked because the letter's quad
+    (left, right) covers it only in part (edges: the table's edge lines)."""
+    for side, at in zip(("left", "right"), quad):
+        if px < at < px + 1:
+            return edges.get((side, round((at - px) * 5))) == "part"
+    return False
+
+
+def footprint(text, origin_x, top, scale, spacing, glyphs_by_char, space_width, edges):
     """The screen pixels the game inks drawing `text` at (origin_x, top): a pixel belongs to the
-    font pixel its centre falls in."""
+    font pixel its centre falls in, but for one that the letter's quad (its font width from
+    its origin) covers in part, which the edge lines decide."""
     inked, x = set(), origin_x
     for ch in text:
         if ch == " ":
             x += space_width * scale + spacing
             continue
         g = glyphs_by_char[ch]
+        quad = (x, x + g.width * scale)
         for r, row in enumerate(g.rows):
             for i, cell in enumerate(row):
                 if cell != "#":
@@ -140,6 +179,8 @@ def footprint(text, origin_x, top, scale, spacing, glyphs_by_char, space_width):
                 x0, x1 = x + (g.left + i) * scale, x + (g.left + i + 1) * scale
                 y0, y1 = top + r * scale, top + (r + 1) * scale
                 for px in range(math.ceil(x0 - 0.5), math.ceil(x1 - 0.5)):
+                    if cut_by_edge(px, quad, edges):
+                        continue
                     for py in range(math.ceil(y0 - 0.5), math.ceil(y1 - 0.5)):
                         inked.add((px, py))
         x += g.width * scale + spacing
@@ -154,8 +195,15 @@ def text_width(text, scale, spacing, glyphs_by_char, space_width):
 
 class Reader:
     def __init__(self, glyph_file=GLYPHS):
-        self.glyphs, self.space_width = load_glyphs(glyph_file)
+        self.glyphs, self.space_width, self.edges = load_glyphs(glyph_file)
         self.by_char = {g.char: g for g in self.glyphs.values()}
+        # Where a letter's ink starts before its first inked screen column, at most: where the
+        # renderer inks a pixel its left side covers in part, the letter starts within half a
+        # pixel of that column; where it does not, up to a whole pixel before it
+        lefts = {how for (side, _), how in self.edges.items() if side == "left"}
+        if len(lefts) != 1:
+            raise ReadError(f"{glyph_file}: a renderer that inks some left edges and not others is not read")
+        self.lead = 0.5 if lefts == {"part"} else 0.0
 
     @staticmethod
     def layout(region):
@@ -225,7 +273,7 @@ class Reader:
         try:
             text, _ = self.decode(is_ink, window, top, scale, spacing, place)
             origin = origin_of(text)
-            wanted = footprint(text, origin, top, scale, spacing, self.by_char, self.space_width)
+            wanted = footprint(text, origin, top, scale, spacing, self.by_char, self.space_width, self.edges)
             if inked == wanted:
                 return text
             problem = ReadError(f"{place}: {text!r} is not drawn as the font draws it: "
@@ -241,9 +289,11 @@ class Reader:
                 text, letters = self.decode(is_ink, window, top + dy, scale, spacing, place)
             except ReadError:
                 continue
-            found = letters[0][1] - self.by_char[text[0]].left * scale
-            for candidate in (math.floor(found), math.ceil(found), round(found)):
-                if footprint(text, candidate, top + dy, scale, spacing, self.by_char, self.space_width) == inked:
+            found = letters[0][1] - self.lead - self.by_char[text[0]].left * scale
+            for candidate in sorted({math.floor(found), math.ceil(found), math.floor(found + self.lead),
+                                     math.ceil(found + self.lead)}):
+                if footprint(text, candidate, top + dy, scale, spacing, self.by_char, self.space_width,
+                             self.edges) == inked:
                     if (candidate, dy) != (origin_of(text), 0):
                         raise ReadError(f"{place}: {text!r} stands at {candidate},{top + dy}, not at "
                                         f"{origin_of(text)},{top}", 3)
@@ -267,8 +317,7 @@ class Reader:
             # A letter with a blank column inside it (such as '"') spans several runs
             while at + used <= len(segments):
                 left, right = segments[at][0], segments[at + used - 1][1]
-                count = sum(1 for i in range(64) if left + math.ceil(scale * i - 1e-9) <= right)
-                key = "\n".join(sample_rows(is_ink, left, top, scale, count))
+                key = "\n".join(sample_rows(is_ink, sample_columns(left, right, scale, self.lead), top, scale))
                 glyph = self.glyphs.get(key)
                 if glyph is not None and (used == 1 or glyph.gaps):
                     break
@@ -278,16 +327,15 @@ class Reader:
                     break
             if glyph is None:
                 left, right = segments[at]
-                count = sum(1 for i in range(64) if left + math.ceil(scale * i - 1e-9) <= right)
-                art = "\n  ".join(sample_rows(is_ink, left, top, scale, count))
+                art = "\n  ".join(sample_rows(is_ink, sample_columns(left, right, scale, self.lead), top, scale))
                 raise ReadError(f"{place}: unknown glyph at x {left}..{right} after {text!r}; "
                                 f"sampled at the font's pixels:\n  {art}")
             if letters:
                 # Spaces from the distance to the letter before: each one adds its width
                 prev_char, prev_left = letters[-1]
                 prev = self.by_char[prev_char]
-                prev_origin = prev_left - prev.left * scale
-                origin = left - glyph.left * scale
+                prev_origin = prev_left - self.lead - prev.left * scale
+                origin = left - self.lead - glyph.left * scale
                 extra = origin - (prev_origin + prev.width * scale + spacing)
                 step = self.space_width * scale + spacing
                 spaces = round(extra / step)
@@ -301,9 +349,56 @@ class Reader:
         return text, letters
 
 
-def learn(sheet, listing):
+def learn_edges(samples, listing, by_char, space_width):
+    """How the renderer draws a pixel that a letter's quad covers in part, from the status lines
+    of tools/font_sheet's "samples" sheet, whose texts the listing gives: by the side of the
+    quad and where it falls within the pixel, in fifths (a status line's letters stand at
+    fifths of a pixel: 2.4 a font pixel, 2 between letters). Only the pixels whose centre lies
+    on an inked font pixel of the letter tell: inked whole ("ink") or not ("part"). Every other
+    pixel the quad covers in part must be left uninked, or the renderer is not one this reader
+    knows; so must one place be drawn one way throughout."""
+    scale, spacing, inks = STATUS
+    pic = Picture(samples, 0, 0, 100000, 100000)
+    seen = {}
+    for line in open(listing):
+        kind, _, rest = line.rstrip("\n").partition(" ")
+        if kind != "status":
+            continue
+        sx, sy, text = rest.split(" ", 2)
+        x, top = int(sx), int(sy)
+        for ch in text:
+            if ch == " ":
+                x += space_width * scale + spacing
+                continue
+            g = by_char[ch]
+            quad = (x, x + g.width * scale)
+            for side, at in zip(("left", "right"), quad):
+                px = math.floor(at)
+                if round((at - px) * 5) in (0, 5):  # on a pixel's border, but for rounding
+                    continue
+                column = math.floor((px + 0.5 - x) / scale) - g.left  # among the inked columns
+                for r in range(FONT_ROWS):
+                    py = top + math.floor(scale * (r + 0.5))
+                    inked = pic.colour(px, py) in inks
+                    if not (quad[0] <= px + 0.5 < quad[1] and 0 <= column < g.inked and g.rows[r][column] == "#"):
+                        if inked:
+                            sys.exit(f"{samples}: pixel {px},{py} of {ch!r} in {text!r} is inked where the font has none")
+                        continue
+                    place, how = (side, round((at - px) * 5)), "ink" if inked else "part"
+                    if seen.setdefault(place, how) != how:
+                        sys.exit(f"{samples}: the {side} side of a letter at {place[1]} fifths of a pixel is "
+                                 f"drawn both inked and not (pixel {px},{py} of {ch!r} in {text!r})")
+            x += g.width * scale + spacing
+    if sorted(seen) != sorted(EDGE_PLACES):
+        sys.exit(f"{samples}: its status lines show letters' edges at {sorted(seen)} only, not at every "
+                 f"place of {list(EDGE_PLACES)}")
+    return seen
+
+
+def learn(sheet, listing, samples, samples_listing):
     """The glyph table from the sheet tools/font_sheet draws: each letter sampled at its font
-    pixels' centres, once as a status line and once as a button label; both must agree."""
+    pixels' centres, once as a status line and once as a button label; both must agree. Then
+    the edge lines, from the samples (learn_edges)."""
     entries = []
     for line in open(listing):
         code, width, sx, sy, bx, by, bw, bh = (int(v) for v in line.split())
@@ -313,10 +408,11 @@ def learn(sheet, listing):
            "// sampled at the centres of the font's pixels (tests/support/read_text.py learn).",
            "// Per letter: CODE WIDTH LEFT (font pixels: the glyph's width, blank columns before its",
            "// ink), then its inked columns, top row first."]
-    seen = {}
+    seen, by_char, space_width = {}, {}, None
     for code, width, sx, sy, bx, by, bw, bh in entries:
         if code == 32:
             out.append(f"32 {width} 0")
+            space_width = width
             continue
         readings = []
         for scale, origin_x, top, inks in (
@@ -338,14 +434,20 @@ def learn(sheet, listing):
         if key in seen:
             sys.exit(f"{chr(code)!r} and {seen[key]!r} are drawn alike: the reader could not tell them apart")
         seen[key] = chr(code)
+        by_char[chr(code)] = Glyph(chr(code), width, left, rows)
         out.append(f"{code} {width} {left} {chr(code)}")
         out.extend(rows)
+    edges = learn_edges(samples, samples_listing, by_char, space_width)
+    out += ["// A screen pixel that a letter's quad covers in part, its centre on an inked font pixel:",
+            "// \"edge SIDE FIFTHS ink\" where the renderer inks it whole, \"part\" where it does not",
+            "// (FIFTHS: where the quad's side falls within the pixel)"]
+    out += [f"edge {side} {fifths} {edges[(side, fifths)]}" for side, fifths in EDGE_PLACES]
     print("\n".join(out))
 
 
 def main(argv):
-    if len(argv) == 4 and argv[1] == "learn":
-        learn(argv[2], argv[3])
+    if len(argv) == 6 and argv[1] == "learn":
+        learn(*argv[2:])
         return 0
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)

@@ -1,16 +1,23 @@
 // Plays the browser build in a headless browser (Chromium or Firefox) as a person would and
-// judges by screenshots (pixels and OCR, with the desktop tests' helpers) and by the page's log.
-// Usage: node browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY [chromium|firefox]]
-import { execFileSync } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+// judges by screenshots (pixels, and the game's text read exactly with the desktop tests'
+// driver and reader) and by the page's log. With "prices", only the prices, across a run of
+// purchases of every kind, however long the game takes to pay for them.
+// Usage: node browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY [chromium|firefox [prices]]]
+import { execFileSync, spawn } from 'node:child_process';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { launchBrowser, logErrors, serve, sleep } from '../../web/page_driver.mjs';
+import { drawFontSheets, launchBrowser, logErrors, serve, sleep } from '../../web/page_driver.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const driver = join(here, '..', 'scripts', 'game_driver.sh');
-const [buildDir, playSeconds = '60', engine = 'chromium'] = process.argv.slice(2);
+const pageInput = join(here, 'page_input.sh');
+const readText = join(here, '..', 'support', 'read_text.py');
+const [buildDir, playSeconds = '60', engine = 'chromium', mode = ''] = process.argv.slice(2);
+// The reader's glyph table of this browser's renderer, learnt from its drawing of the font
+const glyphTable = join(here, '..', 'support', `glyphs-${engine}.txt`);
 const shots = mkdtempSync(join(tmpdir(), `korvendal-web-${engine}-`));
 console.log(`${engine}: screenshots in ${shots}`);
 // One notch of a mouse wheel as each engine reports it, in pixels
@@ -18,10 +25,15 @@ const NOTCH = { chromium: 120, firefox: 114 }[engine];
 // The camera's height as the page starts, and the height one notch moves it
 const START_HEIGHT = 50, WHEEL_STEP = 5;
 
-// The desktop tests' OCR and pixel helpers, called on our screenshots
+// The desktop tests' driver, reading text with this renderer's table
+const driverEnv = (extra = {}) => ({ ...process.env, SHOT_DIR: shots, KORVENDAL_GLYPHS: glyphTable, ...extra });
+// A helper of the driver called on our screenshots, for a page of W x H
 const helper = (fn, ...args) =>
   execFileSync('bash', ['-c', `source "$0"; ${fn} "$@"`, driver, ...args.map(String)],
-               { env: { ...process.env, SHOT_DIR: shots }, encoding: 'utf8' }).trim();
+               { env: driverEnv(), encoding: 'utf8' }).trim();
+const helperAt = (W, H, fn, ...args) =>
+  execFileSync('bash', ['-c', `source "$0"; ${fn} "$@"`, driver, ...args.map(String)],
+               { env: driverEnv({ W: String(W), H: String(H) }), encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }).trim();
 // The number of pixels of A and B whose colours differ by more than FUZZ
 const changedPixels = (a, b, fuzz = '5%') => {
   try {
@@ -104,6 +116,49 @@ const check = (what, ok, detail = '') => {
 
 const server = await serve(buildDir);
 const browser = await launchBrowser(engine, 1200, 700);
+
+// The driver's own checks run on the page (game_driver.sh with tests/web/page_input.sh): their
+// presses and screenshots come here, to a control address of this test's. The first press
+// also records the page's audio output from its start to its first second once it runs.
+let firstPress = null;
+const recordFirstPress = async (press) => {
+  await browser.evaluate('audioTap.recording = true');
+  await press();
+  // (a browser may take a while to open its sound stream: Firefox's through the sound server,
+  // up to a second here)
+  for (let i = 0; i < 150 && !await browser.evaluate('audioTap.rate > 0 && audioTap.samples.length >= audioTap.rate'); i++) {
+    await sleep(100);
+  }
+  firstPress = await browser.evaluate('audioTap.recording = false, ({ rate: audioTap.rate, samples: audioTap.samples })');
+};
+const control = createServer(async (request, response) => {
+  const url = new URL(request.url, 'http://x');
+  const number = (name) => Number(url.searchParams.get(name));
+  try {
+    if (url.pathname === '/press') {
+      const press = () => browser.press(number('x'), number('y'), number('hold'));
+      await (firstPress ? press() : recordFirstPress(press));
+      response.end('pressed');
+    } else if (url.pathname === '/shot') {
+      response.end(await shot(url.searchParams.get('name')));
+    } else {
+      response.writeHead(404).end();
+    }
+  } catch (error) {
+    response.writeHead(500).end(error.message);
+  }
+});
+const controlUrl = await new Promise((resolve) => control.listen(0, '127.0.0.1', () => resolve(`http://127.0.0.1:${control.address().port}`)));
+// Runs COMMANDS of the driver on the page, of size W x H; resolves to its exit status and output
+const runDriver = (commands, W, H) => new Promise((resolve) => {
+  const child = spawn('bash', ['-c', `source "$0"; source "$1"; ${commands}`, driver, pageInput],
+                      { env: driverEnv({ PAGE_CONTROL: controlUrl, W: String(W), H: String(H) }) });
+  let output = '';
+  child.stdout.on('data', (d) => { output += d; });
+  child.stderr.on('data', (d) => { output += d; });
+  child.on('close', (status) => resolve({ status, output: output.trim() }));
+});
+const lastLines = (text, n = 4) => text.split('\n').slice(-n).join(' | ');
 // Count the page's audio contexts and their states, which the game itself does not show
 await browser.addInitScript(`
   window.audioContexts = [];
@@ -132,15 +187,64 @@ await browser.addInitScript(`
   // The keys as they leave the page: taken from the browser or not
   window.keysSeen = [];
   addEventListener('load', () => addEventListener('keydown', (e) => keysSeen.push(e.code + ':' + e.defaultPrevented)));`);
+// The font as this browser draws it, in PAGE: the glyph table learnt from its drawing of the
+// font sheets is the reader's table for it, and every sample text reads back exactly
+const checkFont = async (page) => {
+  const sheets = await drawFontSheets(page, server.url, shots);
+  let learnt = '';
+  try {
+    learnt = execFileSync('python3', [readText, 'learn', sheets.glyphs.png, sheets.glyphs.lst, sheets.samples.png,
+                                      sheets.samples.lst], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
+  } catch (e) { learnt = `the table could not be learnt: ${String(e.stderr).trim()}`; }
+  const [got, want] = [learnt, readFileSync(glyphTable, 'utf8')].map((t) => t.split('\n'));
+  const line = got.findIndex((l, i) => l !== want[i]);
+  check(`${engine} draws the font as tests/support/glyphs-${engine}.txt holds it`, line < 0 && got.length === want.length,
+        `line ${line + 1} learnt as ${JSON.stringify(got[line])}, not ${JSON.stringify(want[line])}`);
+  const samples = readFileSync(sheets.samples.lst, 'utf8').trim().split('\n').map((line) => {
+    const f = line.split(' ');
+    return f[0] === 'status' ? [`status:${f[1]},${f[2]},650`, f.slice(3).join(' ')] : [`button:${f.slice(1, 5).join(',')}`, f.slice(5).join(' ')];
+  });
+  let read = [];
+  try {
+    read = helper('read_text', sheets.samples.png, ...samples.map(([region]) => region)).split('\n');
+  } catch (e) { read = [String(e.stderr).trim()]; }
+  const wrong = samples.findIndex(([, text], i) => read[i] !== text);
+  check(`every sample text reads back exactly in ${engine} (${samples.length} texts)`, wrong < 0,
+        `${samples[wrong]?.[0]} should read ${JSON.stringify(samples[wrong]?.[1])}: ${read[wrong] ?? read[0]}`);
+};
 let step = 0;
 const shot = async (name) => browser.screenshot(join(shots, `${String(++step).padStart(2, '0')}-${name}.png`));
 // The audio backend opens and closes a probing context or two: the one left open counts
 const audioStates = () => browser.evaluate('audioContexts.map((c) => c.state).filter((s) => s != "closed").join(",")');
 // The status lines read at several enlargements: tesseract now and then merges the pixel
 // font's "11" into one "1" at one size or another, never at all of them
-const statusReadings = (file, W) => [[600, 4], [500, 4], [400, 3], [300, 2]].map(
-  ([size, blur]) => helper('ocr', file, W - 255, 40, 250, 135, `size=${size}`, `blur=${blur}`));
-const number = (text, label) => Number(new RegExp(`${label}: ([0-9]+)`).exec(text)?.[1]);
+
+// "prices": the page's prices across a run of purchases of every kind, as the desktop's play
+// test checks them: the start / buy / price check, then each of the others bought once the
+// money is there, the money and every shown price read after each (purchase_run). This alone,
+// as long as the game takes to pay for them all (minutes).
+if (mode === 'prices') {
+  try {
+    await browser.navigate(server.url);
+    if (!await browser.waitForLog(/KORVENDAL: first frame drawn/, 60)) throw new Error('the page drew no frame');
+    const run = await runDriver('shop_and_check prices; purchase_run 20 0 splash_unlock extra_projectile splash_area ' +
+                                'single_speed splash_damage splash_speed', 1200, 700);
+    console.log(run.output.split('\n').filter((l) => /^bought|^the tower fell/.test(l)).map((l) => `     ${l}`).join('\n'));
+    check('prices after each of a run of purchases of every kind', run.status === 0, lastLines(run.output));
+    const errors = logErrors(browser.log);
+    check('no error in the page\'s log', errors.length === 0 && browser.exceptions.length === 0,
+          [...errors, ...browser.exceptions].join('\n'));
+  } catch (error) {
+    check('the prices test ran to its end', false, error.message);
+  } finally {
+    await browser.close();
+    server.close();
+    control.close();
+  }
+  console.log(`${passes} passed, ${failures} failed`);
+  if (!failures) rmSync(shots, { recursive: true, force: true });
+  process.exit(failures ? 1 : 0);
+}
 
 try {
   await browser.navigate(server.url);
@@ -171,21 +275,16 @@ try {
   let f = await shot('start');
   const corner = helper('pixel', f, 5, H - 5);
   check('the field\'s background fills the corner', corner === '124 218 166', `corner is ${corner}`);
-  let readings = statusReadings(f, W);
-  check('new-game status lines', readings.some((t) => /Money: 100\b/.test(t) && /Score: 0\b/.test(t) &&
-        /Tower health: 20\b/.test(t)), `read: ${readings.join(' | ')}`);
   check('the page starts silent', /^(suspended,?)+$/.test(await audioStates()),
         `audio contexts: ${await audioStates()}`);
 
-  // Upgrades panel, then a damage purchase for 10. The press's click must reach the speakers.
-  await browser.evaluate('audioTap.recording = true');
-  await browser.press(215, 100);
-  // The first second the page's audio output gives once it runs (a browser may take a while to
-  // open its sound stream: Firefox's through the sound server, up to a second here)
-  for (let i = 0; i < 150 && !await browser.evaluate('audioTap.rate > 0 && audioTap.samples.length >= audioTap.rate'); i++) {
-    await sleep(100);
-  }
-  const tap = await browser.evaluate('audioTap.recording = false, ({ rate: audioTap.rate, samples: audioTap.samples })');
+  // The desktop's start / buy / price check: the status lines of a new game, the Upgrades
+  // panel's prices, a damage purchase for 10 and every price after it, read exactly. The first
+  // press (the panel's toggle) opens the sound, and its click must reach the speakers.
+  const shop = await runDriver('shop_and_check page', W, H);
+  check('the start / buy / price check: new game, Upgrades panel, damage bought for 10, every price after it',
+        shop.status === 0, lastLines(shop.output));
+  const tap = firstPress ?? { rate: 0, samples: [] };
   check('sound starts with the first press', /^(running,?)+$/.test(await audioStates()),
         `audio contexts: ${await audioStates()}`);
   const match = tap.rate ? bestMatch(tap.samples, readWav(join(here, '..', '..', 'assets', 'sounds', 'click.wav'), tap.rate)) : 0;
@@ -194,17 +293,6 @@ try {
   // silence matches 0, the other sounds at most 0.27 but for the purchase's chime (0.64), which
   // this press does not make
   check('the page\'s audio output carries the click', match >= 0.5, `best match ${match.toFixed(2)}`);
-  f = await shot('upgrades');
-  let label = helper('button_text', f, 80, 180, 270, 40);
-  check('the Upgrades panel opens with damage at 10', /Damage cost: 10\b/.test(label), `button reads: ${label}`);
-  await browser.press(215, 200);
-  f = await shot('bought-damage');
-  // Enemies keep dying while the player shops: 20 more for each point of score
-  readings = statusReadings(f, W);
-  check('money after buying damage for 10',
-        readings.some((t) => number(t, 'Money') === 90 + 20 * number(t, 'Score')), `read: ${readings.join(' | ')}`);
-  label = helper('button_text', f, 80, 180, 270, 40);
-  check('damage then costs 20', /Damage cost: 20\b/.test(label), `button reads: ${label}`);
 
   // A smaller browser window: the canvas and the status lines follow it
   await browser.setViewport(1000, 640);
@@ -212,9 +300,10 @@ try {
   check('the canvas follows the resized window',
         (await browser.evaluate('[canvas.width, canvas.height].join("x")')) === '1000x640');
   f = await shot('resized');
-  readings = statusReadings(f, 1000);
-  check('the status lines stay in the top right corner', readings.some((t) => /Money: [0-9]+/.test(t)),
-        `read: ${readings.join(' | ')}`);
+  let status = '';
+  try { status = helperAt(1000, 640, 'hud_text', f); } catch (e) { status = String(e.stderr).trim(); }
+  check('the status lines stay in the top right corner, read exactly',
+        /^Money: [0-9]+ Score: [0-9]+ Tower health: [0-9]+ Level: [0-9]+$/.test(status), `read: ${status}`);
 
   // The game's keys: first the page takes the keyboard away from the canvas; the press gives it
   // back, and F12, then W, go to the game.
@@ -254,6 +343,8 @@ try {
     const share = differingShare(still1, reference, '10%');
     check('after the resize the field is drawn as a page opened at that size draws it', share < 0.03,
           `${(share * 100).toFixed(1)} % of the pixels differ`);
+    // The second browser draws the font sheets while the game plays on in the first
+    await checkFont(fresh);
   } finally {
     await fresh.close();
   }
@@ -394,6 +485,7 @@ try {
   await withoutModule.close();
   moduleLost.close();
   server.close();
+  control.close();
 }
 console.log(`${passes} passed, ${failures} failed`);
 if (!failures) rmSync(shots, { recursive: true, force: true }); // kept only to look into a failure

@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
 # The browser build, played in a headless browser: Chromium through the DevTools protocol, or
 # Firefox through WebDriver BiDi. Builds the web dependencies and the page first where they are
-# missing. Run from the project root. Arguments: seconds of play (60 by default), and the
-# browser (chromium by default, or firefox).
+# missing, and tools/font_sheet's page, whose drawing of the font the text reader's table for
+# the browser is checked against. Run from the project root. Arguments: seconds of play (60 by
+# default), the browser (chromium by default, or firefox), and "prices" to check only the prices
+# across a run of purchases of every kind (minutes: as long as the game takes to pay for them).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-bash scripts/build_web.sh
+bash scripts/build_web.sh korvendal font_sheet
 # Firefox draws WebGL 2 only on a display, a virtual one of its own, and sounds only through a
 # sound server: one of its own with a null sink as the speaker
 if [ "${2:-chromium}" = firefox ]; then
@@ -25,4 +27,4 @@ if [ "${2:-chromium}" = firefox ]; then
   for _ in $(seq 1 100); do pactl info >/dev/null 2>&1 && break; sleep 0.2; done
   pactl info >/dev/null 2>&1 || { echo "FAIL: the sound server did not start: $(cat "$sound/server.log")"; exit 1; }
 fi
-node --no-warnings tests/web/browser_test.mjs "$(pwd)/build/web" "${1:-60}" "${2:-chromium}"
+node --no-warnings tests/web/browser_test.mjs "$(pwd)/build/web" "${1:-60}" "${2:-chromium}" "${3:-}"
