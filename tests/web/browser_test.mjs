@@ -140,7 +140,13 @@ const control = createServer(async (request, response) => {
       await (firstPress ? press() : recordFirstPress(press));
       response.end('pressed');
     } else if (url.pathname === '/shot') {
-      response.end(await shot(url.searchParams.get('name')));
+      // The name becomes part of a file name in the test's folder: a plain word only
+      const name = url.searchParams.get('name') ?? '';
+      if (!/^[A-Za-z0-9_-]+$/.test(name)) {
+        response.writeHead(400).end('a screenshot name is letters, digits, _ and -');
+        return;
+      }
+      response.end(await shot(name));
     } else {
       response.writeHead(404).end();
     }
