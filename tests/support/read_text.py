@@ -161,17 +161,25 @@ def cut_by_edge(px, quad, edges):
     return False
 
 
-def footprint(text, origin_x, top, scale, spacing, glyphs_by_char, space_width, edges):
-    """The screen pixels the game inks drawing `text` at (origin_x, top): a pixel belongs to the
-    font pixel its centre falls in, but for one that the letter's quad (its font width from
-    its origin) covers in part, which the edge lines decide."""
-    inked, x = set(), origin_x
+def letter_places(text, origin_x, scale, spacing, glyphs_by_char, space_width):
+    """Each letter of `text` drawn from origin_x as raylib lays it out: (character, glyph,
+    its origin x, its quad's left and right x); spaces only advance."""
+    x = origin_x
     for ch in text:
         if ch == " ":
             x += space_width * scale + spacing
             continue
         g = glyphs_by_char[ch]
-        quad = (x, x + g.width * scale)
+        yield ch, g, x, (x, x + g.width * scale)
+        x += g.width * scale + spacing
+
+
+def footprint(text, origin_x, top, scale, spacing, glyphs_by_char, space_width, edges):
+    """The screen pixels the game inks drawing `text` at (origin_x, top): a pixel belongs to the
+    font pixel its centre falls in, but for one that the letter's quad (its font width from
+    its origin) covers in part, which the edge lines decide."""
+    inked = set()
+    for _, g, x, quad in letter_places(text, origin_x, scale, spacing, glyphs_by_char, space_width):
         for r, row in enumerate(g.rows):
             for i, cell in enumerate(row):
                 if cell != "#":
@@ -183,7 +191,6 @@ def footprint(text, origin_x, top, scale, spacing, glyphs_by_char, space_width, 
                         continue
                     for py in range(math.ceil(y0 - 0.5), math.ceil(y1 - 0.5)):
                         inked.add((px, py))
-        x += g.width * scale + spacing
     return inked
 
 
@@ -365,13 +372,8 @@ def learn_edges(samples, listing, by_char, space_width):
         if kind != "status":
             continue
         sx, sy, text = rest.split(" ", 2)
-        x, top = int(sx), int(sy)
-        for ch in text:
-            if ch == " ":
-                x += space_width * scale + spacing
-                continue
-            g = by_char[ch]
-            quad = (x, x + g.width * scale)
+        top = int(sy)
+        for ch, g, x, quad in letter_places(text, int(sx), scale, spacing, by_char, space_width):
             for side, at in zip(("left", "right"), quad):
                 px = math.floor(at)
                 if round((at - px) * 5) in (0, 5):  # on a pixel's border, but for rounding
@@ -388,7 +390,6 @@ def learn_edges(samples, listing, by_char, space_width):
                     if seen.setdefault(place, how) != how:
                         sys.exit(f"{samples}: the {side} side of a letter at {place[1]} fifths of a pixel is "
                                  f"drawn both inked and not (pixel {px},{py} of {ch!r} in {text!r})")
-            x += g.width * scale + spacing
     if sorted(seen) != sorted(EDGE_PLACES):
         sys.exit(f"{samples}: its status lines show letters' edges at {sorted(seen)} only, not at every "
                  f"place of {list(EDGE_PLACES)}")
