@@ -13,6 +13,7 @@
 
 int main()
 {
+    ChooseLogLevel();
     InstallExitSignalHandlers(); // Ctrl+C and the like end the game as Exit does
     FindAssets();
     if (!OpenGameWindow()) {

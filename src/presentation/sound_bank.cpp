@@ -22,7 +22,14 @@ static constexpr std::array<const char *, CUE_COUNT> SOUND_FILES = {
     "assets/sounds/tower-health-lost.wav",
 };
 
+// In the order of Cue: the moment's own name, for the log
+static constexpr std::array<const char *, CUE_COUNT> CUE_NAMES = {
+    "SingleTargetShoot", "SingleTargetHit", "SplashShoot", "Splash",          "EnemyDies",
+    "Upgrade",           "Click",           "GameOver",    "TowerHealthLost",
+};
+
 const char *CueFileName(Cue cue) { return SOUND_FILES[static_cast<std::size_t>(cue)]; }
+const char *CueName(Cue cue) { return CUE_NAMES[static_cast<std::size_t>(cue)]; }
 
 void LoadSoundBank(const char *assetRoot)
 {
@@ -34,8 +41,13 @@ void PlayCues()
 {
     // Without an audio device every sound stays empty; raylib would still touch its mixer
     if (IsAudioDeviceReady()) {
-        for (Cue cue : game.cues)
+        const double now = GetTime();
+        for (Cue cue : game.cues) {
             PlaySound(soundBank.sounds[static_cast<std::size_t>(cue)]);
+            // With the debug log on, when each moment was heard: what a developer (or a test
+            // listening at the speaker) lines up with the sound that came out
+            TraceLog(LOG_DEBUG, "AUDIO: Cue %s played at %.3f s", CueName(cue), now);
+        }
     }
     game.cues.clear();
 }

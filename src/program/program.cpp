@@ -16,7 +16,9 @@
 #include "towers/game_api.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <string_view>
 
 int monitorWidth = 0;
 int monitorHeight = 0;
@@ -28,6 +30,14 @@ constexpr Vector3 MAIN_LIGHT_TARGET = {-0.2f, -0.6f, 0.1f};
 static std::string assetRoot;
 
 const char *AssetRoot() { return assetRoot.c_str(); }
+
+// KORVENDAL_LOG=debug shows the debug lines too (each sound played, with its time); anything
+// else keeps raylib's usual level
+void ChooseLogLevel()
+{
+    const char *level = std::getenv("KORVENDAL_LOG");
+    if (level != nullptr && std::string_view(level) == "debug") SetTraceLogLevel(LOG_DEBUG);
+}
 
 // The assets are read from the working folder when it has them. A player who starts the
 // program from another folder (a console elsewhere, a desktop menu) gets the ones beside the

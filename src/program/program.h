@@ -21,6 +21,7 @@ extern bool exitRequested; // set by the game-over Exit button
 const char *AssetRoot();
 
 // Start-up steps, in the order main runs them
+void ChooseLogLevel(); // KORVENDAL_LOG=debug: raylib's log shows debug lines too
 void FindAssets(); // the working folder's "assets", else the one beside the program, else the installed one
 // 1280 x 720 "Korvendal", then borderless over the whole monitor; false when the window or its
 // GL context could not be made
