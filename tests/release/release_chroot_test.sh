@@ -8,8 +8,8 @@
 #   entry's Icon names an icon the package installs, and the player starts the game as the
 #   desktop menu does, by the entry's Exec line, in their home folder: the game's icon on its
 #   window, the status lines of a new game, Upgrades and a damage purchase that changes money
-#   and price, F12's screenshot000.png in the home folder, Escape ending with status 0;
-#   apt-get purge leaves none of its files behind.
+#   and every price (game_driver.sh's shop_and_check), F12's screenshot000.png in the home
+#   folder, Escape ending with status 0; apt-get purge leaves none of its files behind.
 #   The tarball, with the .deb gone: unpacked by the player and played the same way from the
 #   home folder, not its own.
 # KORVENDAL_RELEASE_SYSTEMS picks some of "bullseye trixie" (both by default).
@@ -118,16 +118,10 @@ play_as_player() {
   chmod +x "$SHOT_DIR/as-player"
   rm -f "$sys/home/player"/screenshot*.png
   start_game "$SHOT_DIR/as-player" || fail "$how: the game did not start"
-  look_until 30 "$how-start" status_is 100 0 20 10 || fail "$how: new-game status lines read: $READ"
   # Read whole first: the icon's listing is long, and a reader that stops early would cut it off
   [[ "$(xprop -id "$GAME_WINDOW" _NET_WM_ICON)" == *"Icon (64 x 64)"* ]] || fail "$how: the window shows no game icon"
-  press 215 100 1
-  look_until 10 "$how-upgrades" labels_read '*Damage cost: 10*/*Unlock cost*' 80 370 180 270 ||
-    fail "$how: upgrade buttons read: $READ"
-  press 215 200 1
-  look_until 10 "$how-bought" status_is +90 0 - - || fail "$how: money after buying damage for 10: $READ"
-  look_until 10 "$how-price" labels_read '*Damage cost: 20*/*Unlock cost*' 80 370 180 270 ||
-    fail "$how: upgrade buttons after the purchase read: $READ"
+  # The shared start / buy / price check, as on the desktop and under wine
+  shop_and_check "$how" 1
   hold_key F12 1
   wait_until 30 test -s "$sys/home/player/screenshot000.png" ||
     fail "$how: F12 wrote no screenshot000.png into the player's home folder: $(grep -i screenshot "$GAME_LOG")"
