@@ -346,24 +346,6 @@ status_is() {
     [ "$score" -ge $((20 - health)) ]
 }
 
-# label_read PATTERN X Y WIDTH: the label of a button of height 40 in the newest look, read
-# exactly, matches PATTERN
-label_read() {
-  READ=$(read_text "$LOOK" "button:$2,$3,$4,40" 2>&1) || return 1
-  # shellcheck disable=SC2053
-  [[ "$READ" == $1 ]]
-}
-
-# labels_read PATTERN X1 X2 Y WIDTH: the labels of two buttons of height 40 in the newest
-# look, read exactly as "first / second", match PATTERN
-labels_read() {
-  local lines
-  lines=$(read_text "$LOOK" "button:$2,$4,$5,40" "button:$3,$4,$5,40" 2>&1) || { READ=$lines; return 1; }
-  READ="$(head -n 1 <<<"$lines") / $(tail -n 1 <<<"$lines")"
-  # shellcheck disable=SC2053
-  [[ "$READ" == $1 ]]
-}
-
 # places_read TEXT NAME...: the texts at the named places of the newest look, read exactly
 # and joined by " / ", are TEXT
 places_read() {
@@ -489,33 +471,38 @@ shop_and_check() {
   look_until "$patience" "$how-price" prices_are 20 0 || fail "$how: upgrade buttons after the purchase read: $READ"
 }
 
-# purchase_run BASE UNLOCKED NAME...: with the upgrades panel open at base price BASE (the
+# buy_in_turn BASE UNLOCKED NAME...: with the upgrades panel open at base price BASE (the
 # splash weapon unlocked when UNLOCKED is 1), the purchases NAME... in turn, each checked by
-# buy_and_check: the money it takes, and every price the panel shows after it. Where the tower
-# falls first the game is restarted (its status lines checked) and the rest bought in the new
-# one, the splash weapon unlocked first where one of its upgrades is among them; a second fall
-# fails the test.
-purchase_run() {
-  local base=$1 unlocked=$2 restarted=0 status
+# buy_and_check: the money it takes, and every price the panel shows after it. Returns 2 when
+# the tower falls first, leaving in TO_BUY what was not bought yet, with the splash weapon's
+# unlock put first where one of its upgrades is left but not the unlock: what a new game needs.
+TO_BUY=()
+buy_in_turn() {
+  local base=$1 unlocked=$2 status
   shift 2
-  local to_buy=("$@")
-  while [ "${#to_buy[@]}" -gt 0 ]; do
-    buy_and_check "${to_buy[0]}" "$base" "$unlocked" && status=0 || status=$?
+  TO_BUY=("$@")
+  while [ "${#TO_BUY[@]}" -gt 0 ]; do
+    buy_and_check "${TO_BUY[0]}" "$base" "$unlocked" && status=0 || status=$?
     if [ "$status" -eq 2 ]; then
-      [ "$restarted" = 0 ] || fail "the restarted game fell too before ${to_buy[0]} could be paid for"
-      restarted=1
-      echo "the tower fell before ${to_buy[*]} could be paid for: bought in a new game"
-      press_place restart
-      look_until 10 restarted status_is 100 0 20 10 || fail "status lines after Restart: $READ"
-      [[ " ${to_buy[*]} " == *" splash_"* && " ${to_buy[*]} " != *" splash_unlock "* ]] && to_buy=(splash_unlock "${to_buy[@]}")
-      base=10 unlocked=0
-      continue
+      [[ " ${TO_BUY[*]} " == *" splash_"* && " ${TO_BUY[*]} " != *" splash_unlock "* ]] && TO_BUY=(splash_unlock "${TO_BUY[@]}")
+      return 2
     fi
-    [ "$status" -eq 0 ] || fail "buying ${to_buy[0]} ended with status $status"
-    [ "${to_buy[0]}" = splash_unlock ] && unlocked=1
-    to_buy=("${to_buy[@]:1}")
+    [ "$status" -eq 0 ] || fail "buying ${TO_BUY[0]} ended with status $status"
+    [ "${TO_BUY[0]}" = splash_unlock ] && unlocked=1
+    TO_BUY=("${TO_BUY[@]:1}")
     base=$((base + 10))
   done
+}
+
+# purchase_run BASE UNLOCKED NAME...: the purchases NAME... in turn (buy_in_turn); where the
+# tower falls first the game is restarted (its status lines checked) and the rest bought in
+# the new one; a second fall fails the test.
+purchase_run() {
+  buy_in_turn "$@" && return 0
+  echo "the tower fell before ${TO_BUY[*]} could be paid for: bought in a new game"
+  press_place restart
+  look_until 10 restarted status_is 100 0 20 10 || fail "status lines after Restart: $READ"
+  buy_in_turn 10 0 "${TO_BUY[@]}" || fail "the restarted game fell too before ${TO_BUY[*]} could be paid for"
 }
 
 # fail MESSAGE: ends the test, leaving the screenshots for inspection

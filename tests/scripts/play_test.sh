@@ -3,10 +3,13 @@
 # priorities, the camera, the fall of the tower and Restart. A second game, on a smaller
 # monitor of its own, runs alongside untouched until its tower falls and is left through Exit,
 # so the test waits for one natural game over, not two in a row.
-# Judges only what the screen shows. Argument: the game binary. Run from the project root.
+# Judges what the screen shows, and what the speaker plays (speaker.sh): every kind of sound the
+# played game played, heard at the moment its log gives, and as many deaths and losses of
+# health logged as the screen counted. Argument: the game binary. Run from the project root.
 set -uo pipefail
 binary=$1
 source "$(dirname "$0")/game_driver.sh"
+source "$(dirname "$0")/speaker.sh"
 echo "screenshots in $SHOT_DIR"
 
 # Two games, each on its own display: "exit" is started first and never touched until the end
@@ -21,7 +24,14 @@ launch() { # NAME SIZE
   game_pid[$1]=$GAME_PID game_log[$1]=$GAME_LOG game_display[$1]=$DISPLAY game_w[$1]=$W game_h[$1]=$H
 }
 launch exit 1280x720
-launch play 1920x1080
+# Only the played game plays to the speaker, started once the recording runs, with a long
+# buffer but not run ahead of other work as the sound test's game is: the camera checks below
+# stop the view by the driver's looks, which must keep up with the game. Its log names each
+# sound it plays, and when.
+start_speaker
+PULSE_LATENCY_MSEC=400 KORVENDAL_LOG=debug launch play 1920x1080
+trap 'stop_speaker; end_test' EXIT
+on_speaker || fail "the played game's stream is not on the speaker: $(pactl list sink-inputs)"
 
 # field_edges: "left top right" of the field in the picture: where a row across the lower
 # part of the screen and the column down its middle first meet the field. Neither holds
@@ -157,29 +167,28 @@ echo "camera: field at $edges0 followed A, D, W, S and the wheel"
 # money comes mostly with the enemies that reach the tower, and a game may end before it has
 # paid for all: the rest are bought in the restarted game below.
 press_place upgrades_toggle
-bought=(single_damage)
-to_buy=(splash_unlock extra_projectile splash_area single_speed splash_damage splash_speed)
-base=20
-unlocked=0
-while [ "${#to_buy[@]}" -gt 0 ]; do
-  buy_and_check "${to_buy[0]}" "$base" "$unlocked" || break
-  [ "${to_buy[0]}" = splash_unlock ] && unlocked=1
-  bought+=("${to_buy[0]}")
-  to_buy=("${to_buy[@]:1}")
-  base=$((base + 10))
-done
-if [ "${#to_buy[@]}" -eq 0 ]; then
+all=(splash_unlock extra_projectile splash_area single_speed splash_damage splash_speed)
+if buy_in_turn 20 0 "${all[@]}"; then
   press_place stats_toggle
-  look_until 10 stats places_read "$(stats_after "${bought[@]}")" "${STATS_PLACES[@]}" || fail "stats read: $READ"
+  look_until 10 stats places_read "$(stats_after single_damage "${all[@]}")" "${STATS_PLACES[@]}" || fail "stats read: $READ"
   press_place stats_toggle
 else
-  echo "the tower fell before ${to_buy[*]} could be paid for"
+  echo "the tower fell before ${TO_BUY[*]} could be paid for"
 fi
 
 text=$(wait_for_game_over 900) || fail "the tower did not fall: $text"
 echo "played game: $text"
 # Each of the tower's 20 points of health went with an enemy that was removed and scored
-[ "$(over_score "$text")" -ge 20 ] || fail "the played game ended with a score below 20: $text"
+score=$(over_score "$text")
+[ "$score" -ge 20 ] || fail "the played game ended with a score below 20: $text"
+# The sounds the game played up to its fall: a death for every point of score, the tower's
+# loss of health for each of its first 19 points, the game over for the last
+counts=$(cues_played | awk '$1 == "GameOver" && !over { over = $2 } !over || $2 == over { n[$1]++ }
+  END { printf "%d %d %d", n["EnemyDies"], n["TowerHealthLost"], n["GameOver"] }')
+read -r deaths losses overs <<<"$counts"
+[ "$deaths" = "$score" ] && [ "$losses" = 19 ] && [ "$overs" -ge 1 ] ||
+  fail "score $score, yet up to the fall the game played $deaths deaths, $losses losses of health and $overs game overs"
+echo "up to the fall: $deaths deaths, $losses losses of health, $overs game over played"
 
 # Restart: the status lines of a new game; the single-target priority is back to its start
 # value while the splash priority keeps the player's choice
@@ -191,24 +200,20 @@ look_until 10 restarted-priorities places_read "Lowest health / Closest to tower
 press_place priority_toggle
 
 # The purchases the fallen game could not pay for, in the new one (the upgrades panel is still
-# open): the splash weapon unlocked first where one of its upgrades is among them
-if [ "${#to_buy[@]}" -gt 0 ]; then
-  [[ " ${to_buy[*]} " == *" splash_"* && " ${to_buy[*]} " != *" splash_unlock "* ]] && to_buy=(splash_unlock "${to_buy[@]}")
-  bought=()
-  base=10
-  unlocked=0
-  for name in "${to_buy[@]}"; do
-    buy_and_check "$name" "$base" "$unlocked" || fail "the restarted game fell too before $name could be paid for"
-    [ "$name" = splash_unlock ] && unlocked=1
-    bought+=("$name")
-    base=$((base + 10))
-  done
+# open)
+if [ "${#TO_BUY[@]}" -gt 0 ]; then
+  left=("${TO_BUY[@]}")
+  buy_in_turn 10 0 "${left[@]}" || fail "the restarted game fell too before ${TO_BUY[*]} could be paid for"
   places=("${STATS_PLACES[@]}")
-  [ "$unlocked" = 1 ] || places=("${STATS_PLACES[@]:0:4}")
+  [[ " ${left[*]} " == *" splash_unlock "* ]] || places=("${STATS_PLACES[@]:0:4}")
   press_place stats_toggle
-  look_until 10 restarted-stats places_read "$(stats_after "${bought[@]}")" "${places[@]}" ||
+  look_until 10 restarted-stats places_read "$(stats_after "${left[@]}")" "${places[@]}" ||
     fail "stats in the restarted game read: $READ"
 fi
+
+# Every kind of sound the played game played, heard at the speaker where its log puts it
+heard=$(played_heard 3) || fail "not heard as played: $(grep -v '^heard' <<<"$heard")"
+echo "$heard"
 
 # Leave the played game the other way, with Escape
 close_game

@@ -14,6 +14,12 @@ is left once every other part is taken out, so two sounds that overlap are both 
         prints every part starting between FROM and TO seconds ("NAME@TIME=MATCHxGAIN",
         weak ones only counted); exit status 0 when NAME is among them with a match of at
         least MATCH_NEEDED and a gain within LOUDNESS_SPREAD of GAIN
+    sound_match.py RECORDING RATE SOUNDS_FOLDER played OFFSET GAIN COUNT < PLAYED
+        PLAYED holds "NAME TIME" lines: a sound the game played, at TIME of its own clock;
+        OFFSET takes that clock to the recording's. Of each NAME the COUNT played furthest
+        from any other sound are looked for, each in its own window (EARLY before to LATE
+        after the time: the audio buffer plays it a little later); prints one line each,
+        "heard" or "MISSING", with what was heard there; exit status 0 when all were heard
 """
 
 import glob
@@ -28,6 +34,7 @@ SILENCE_DB = -50.0  # quieter than this is silence (the sounds peak near -6 dB)
 LEAST_MATCH = 0.3  # below this no further part is taken out
 SHOWN_MATCH = 0.7  # weaker parts are only counted in what is printed
 LOUDNESS_SPREAD = 0.3  # every sound plays at full volume: each part as loud as the first, +-30 %
+EARLY, LATE = 0.25, 0.75  # seconds around a played sound's time where it may start
 
 
 def load_sounds(folder, rate):
@@ -82,6 +89,51 @@ def take_apart(signal, sounds):
     return sorted(found, key=lambda part: part[1])
 
 
+def heard_in(signal, rate, sounds, first, last):
+    """[(name, start seconds, match, gain)] of the parts starting between first and last."""
+    longest = max(len(s) for s in sounds.values())
+    start = max(int(first * rate) - longest, 0)
+    parts = take_apart(signal[start : int(last * rate) + 2 * longest], sounds)
+    return [(n, (start + at) / rate, m, g) for n, at, m, g in parts if first <= (start + at) / rate <= last]
+
+
+def described(inside):
+    # Sounds cut by a gap in the stream leave scraps that match many files a little
+    clear = [f"{n}@{t:.3f}={m:.3f}x{g:.2f}" for n, t, m, g in inside if m >= SHOWN_MATCH]
+    scraps = len(inside) - len(clear)
+    return " ".join(clear + ([f"(and {scraps} weaker)"] if scraps else [])) or "nothing"
+
+
+def found(inside, wanted, loudness):
+    return any(n == wanted and m >= MATCH_NEEDED and abs(g / loudness - 1) <= LOUDNESS_SPREAD for n, _, m, g in inside)
+
+
+def played(signal, rate, sounds, offset, loudness, count, lines):
+    plays = [(name, float(time)) for name, time in (line.split() for line in lines if line.strip())]
+    times = np.array([t for _, t in plays])
+
+    # How far the nearest other sound played is: the loneliest are where a mix-up shows most clearly
+    def gap(i):
+        others = np.delete(times, i)
+        return np.abs(others - times[i]).min() if len(others) else np.inf
+
+    all_heard = True
+    for wanted in sorted({name for name, _ in plays}):
+        if wanted not in sounds:
+            print(f"MISSING {wanted}: no such sound file")
+            all_heard = False
+            continue
+        mine = [i for i, (name, _) in enumerate(plays) if name == wanted]
+        for i in sorted(sorted(mine, key=gap, reverse=True)[:count]):
+            at = times[i] + offset
+            inside = heard_in(signal, rate, sounds, at - EARLY, at + LATE)
+            ok = found(inside, wanted, loudness)
+            all_heard &= ok
+            print(f"{'heard' if ok else 'MISSING'} {wanted} played at {times[i]:.3f} s ({at:.3f} s recorded, "
+                  f"{len(mine)} played in all); heard: {described(inside)}")
+    return 0 if all_heard else 1
+
+
 def main():
     recording, rate, folder, command = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
     signal = np.fromfile(recording, dtype="<i2") / 32768.0
@@ -107,15 +159,12 @@ def main():
         return 0
     if command == "heard":
         wanted, first, last, loudness = sys.argv[5], float(sys.argv[6]), float(sys.argv[7]), float(sys.argv[8])
-        start = max(int(first * rate) - longest, 0)
-        parts = take_apart(signal[start : int(last * rate) + 2 * longest], sounds)
-        inside = [(n, (start + at) / rate, m, g) for n, at, m, g in parts if first <= (start + at) / rate <= last]
-        # Sounds cut by a gap in the stream leave scraps that match many files a little
-        clear = [f"{n}@{t:.3f}={m:.3f}x{g:.2f}" for n, t, m, g in inside if m >= SHOWN_MATCH]
-        scraps = len(inside) - len(clear)
-        print(" ".join(clear + ([f"(and {scraps} weaker)"] if scraps else [])) or "nothing")
-        return 0 if any(n == wanted and m >= MATCH_NEEDED and abs(g / loudness - 1) <= LOUDNESS_SPREAD
-                        for n, _, m, g in inside) else 1
+        inside = heard_in(signal, rate, sounds, first, last)
+        print(described(inside))
+        return 0 if found(inside, wanted, loudness) else 1
+    if command == "played":
+        offset, loudness, count = float(sys.argv[5]), float(sys.argv[6]), int(sys.argv[7])
+        return played(signal, rate, sounds, offset, loudness, count, sys.stdin.readlines())
     sys.exit(f"unknown command {command}")
 
 
