@@ -464,7 +464,7 @@ shop_and_check() {
   look_until $((patience * 3)) "$how-start" status_is 100 0 20 10 || fail "$how: new-game status lines read: $READ"
   press_place upgrades_toggle "$hold"
   look_until "$patience" "$how-upgrades" prices_are 10 0 || fail "$how: upgrade buttons of a new game read: $READ"
-  places_read "Single target tower / Splash tower" single_heading@285 splash_heading ||
+  places_read "Single target tower / Splash tower" single_heading@285 splash_heading@175 ||
     fail "$how: the upgrades panel's headings read: $READ"
   press_place single_damage "$hold"
   look_until "$patience" "$how-bought" status_is +90 - - - || fail "$how: money after buying damage for 10: $READ"

@@ -115,7 +115,10 @@ const check = (what, ok, detail = '') => {
 };
 
 const server = await serve(buildDir);
-const browser = await launchBrowser(engine, 1200, 700);
+// The prices run plays for minutes: a smaller page draws its frames sooner, and the game's time
+// (at most a 60th of a second a frame) runs nearer the clock's
+const [pageWidth, pageHeight] = mode === 'prices' ? [900, 460] : [1200, 700];
+const browser = await launchBrowser(engine, pageWidth, pageHeight);
 
 // The driver's own checks run on the page (game_driver.sh with tests/web/page_input.sh): their
 // presses and screenshots come here, to a control address of this test's. The first press
@@ -234,7 +237,7 @@ if (mode === 'prices') {
     await browser.navigate(server.url);
     if (!await browser.waitForLog(/KORVENDAL: first frame drawn/, 60)) throw new Error('the page drew no frame');
     const run = await runDriver('shop_and_check prices; purchase_run 20 0 splash_unlock extra_projectile splash_area ' +
-                                'single_speed splash_damage splash_speed', 1200, 700);
+                                'single_speed splash_damage splash_speed', pageWidth, pageHeight);
     console.log(run.output.split('\n').filter((l) => /^bought|^the tower fell/.test(l)).map((l) => `     ${l}`).join('\n'));
     check('prices after each of a run of purchases of every kind', run.status === 0, lastLines(run.output));
     const errors = logErrors(browser.log);
