@@ -32,7 +32,7 @@ NODE_MIN=18
 CHROMIUM_MIN=120
 EMSCRIPTEN_MIN=3.1.6
 
-packages=(emscripten chromium firefox-esr nodejs imagemagick tesseract-ocr tesseract-ocr-eng python3)
+packages=(emscripten chromium firefox-esr nodejs imagemagick python3)
 
 source "$root/scripts/debian_sources.sh"
 SETUP_NAME=setup-web

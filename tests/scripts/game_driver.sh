@@ -447,11 +447,24 @@ stats_after() {
 STATS_PLACES=(stats_single stats_single_damage stats_single_speed stats_projectiles stats_splash stats_splash_damage
   stats_splash_speed stats_splash_area)
 
+# place_centre NAME: "X Y", the middle of a control of the interface
+place_centre() {
+  local p
+  read -r -a p <<<"$(place "$1")" && [ "${#p[@]}" -eq 4 ] || return 1
+  echo "$((p[0] + p[2] / 2)) $((p[1] + p[3] / 2))"
+}
+# place_part NAME: "WIDTHxHEIGHT+X+Y", the bounds of a control of the interface, for a crop
+place_part() {
+  local p
+  read -r -a p <<<"$(place "$1")" && [ "${#p[@]}" -eq 4 ] || return 1
+  echo "${p[2]}x${p[3]}+${p[0]}+${p[1]}"
+}
+
 # press_place NAME [SECONDS]: a press in the middle of a control of the interface
 press_place() {
-  local p
-  read -r -a p <<<"$(place "$1")" && [ "${#p[@]}" -gt 0 ] || fail "no place $1"
-  press $((p[0] + p[2] / 2)) $((p[1] + p[3] / 2)) "${2:-}"
+  local x y
+  read -r x y <<<"$(place_centre "$1")" && [ -n "$y" ] || fail "no place $1"
+  press "$x" "$y" "${2:-}"
 }
 
 # shop_and_check NAME [HOLD]: the start / buy / price check every platform's play test makes,

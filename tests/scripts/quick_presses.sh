@@ -3,9 +3,8 @@
 # the game driver: quick presses as a quick finger or a touchpad's tap makes them, press and
 # release reaching the game between two of its frames (xdotool click and key, no hold).
 
-# The stats toggle, its centre and its bounds (230 x 40 at 80, 350)
-TOGGLE_X=195 TOGGLE_Y=370
-TOGGLE_PART=230x40+80+350
+# The stats toggle, its centre and its bounds, set by check_quick_presses
+TOGGLE_X="" TOGGLE_Y="" TOGGLE_PART=""
 toggle_part() { import -window root -crop "$TOGGLE_PART" +repage "$SHOT_DIR/$1.png" 2>/dev/null; }
 same_picture() { [ "$(compare -metric AE "$1" "$2" null: 2>&1)" = 0 ]; }
 # toggle_shows STATE SECONDS: the toggle shows exactly STATE's picture within SECONDS
@@ -25,6 +24,8 @@ toggle_shows() {
 # FOLDER; a quick Escape tap ends the game with status 0. Fails the test otherwise.
 check_quick_presses() {
   local folder=$1 state=closed i status=0
+  read -r TOGGLE_X TOGGLE_Y <<<"$(place_centre stats_toggle)" && TOGGLE_PART=$(place_part stats_toggle) ||
+    fail "no place stats_toggle"
   xdotool mousemove "$TOGGLE_X" "$TOGGLE_Y"
   sleep 0.5
   # The two pictures, each once a held click has settled, the pointer over the toggle

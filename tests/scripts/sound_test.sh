@@ -37,7 +37,8 @@ echo "the first shot's hit heard; heard: $HEARD"
 
 # A press on Upgrades: the click at that moment
 wait_recorded "$(later "$onset" 0.5)"
-xdotool mousemove 215 100 && sleep 0.1 && xdotool mousedown 1 && sleep 0.2 || fail "xdotool failed"
+read -r x y <<<"$(place_centre upgrades_toggle)" || fail "no place upgrades_toggle"
+xdotool mousemove "$x" "$y" && sleep 0.1 && xdotool mousedown 1 && sleep 0.2 || fail "xdotool failed"
 xdotool mouseup 1 || fail "xdotool failed"
 pressed=$(recorded)
 heard_at click "$pressed" "$gain" || fail "no click at the press on Upgrades ($pressed s); heard: $HEARD"
@@ -45,7 +46,8 @@ echo "Upgrades pressed at $pressed s; heard: $HEARD"
 
 # A damage purchase: the upgrade sound
 sleep 1
-xdotool mousemove 215 200 && sleep 0.1 && xdotool mousedown 1 && sleep 0.2 || fail "xdotool failed"
+read -r x y <<<"$(place_centre single_damage)" || fail "no place single_damage"
+xdotool mousemove "$x" "$y" && sleep 0.1 && xdotool mousedown 1 && sleep 0.2 || fail "xdotool failed"
 xdotool mouseup 1 || fail "xdotool failed"
 bought=$(recorded)
 heard_at upgrade "$bought" "$gain" || fail "no upgrade sound at the purchase ($bought s); heard: $HEARD"

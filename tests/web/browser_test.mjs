@@ -34,6 +34,12 @@ const helper = (fn, ...args) =>
 const helperAt = (W, H, fn, ...args) =>
   execFileSync('bash', ['-c', `source "$0"; ${fn} "$@"`, driver, ...args.map(String)],
                { env: driverEnv({ W: String(W), H: String(H) }), encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }).trim();
+// A control of the interface on a page of W x H, from the driver's places: its middle, and its
+// bounds as a crop
+const placeOf = (W, H, name) => helperAt(W, H, 'place', name).split(' ').map(Number);
+const centreOf = (W, H, name) => { const [x, y, w, h] = placeOf(W, H, name); return [x + w / 2, y + h / 2]; };
+const partOf = (W, H, name) => { const [x, y, w, h] = placeOf(W, H, name); return `${w}x${h}+${x}+${y}`; };
+
 // The number of pixels of A and B whose colours differ by more than FUZZ
 const changedPixels = (a, b, fuzz = '5%') => {
   try {
@@ -55,11 +61,13 @@ const differingShare = (a, b, fuzz) => {
   return count / (w * (h - 40));
 };
 
-// The stats toggle (230 x 40 at 80, 350): its picture now, and whether it shows PICTURE within
+// The stats toggle on the 1000 x 640 page: its picture now, and whether it shows PICTURE within
 // SECONDS
+let togglePart;
 const toggleShot = async (name) => {
   const file = await shot(name);
-  execFileSync('convert', [file, '-crop', '230x40+80+350', '+repage', `${file}-toggle.png`]);
+  togglePart ??= partOf(1000, 640, 'stats_toggle');
+  execFileSync('convert', [file, '-crop', togglePart, '+repage', `${file}-toggle.png`]);
   return `${file}-toggle.png`;
 };
 const samePicture = (a, b) => changedPixels(a, b, '0%') === 0;
@@ -225,8 +233,6 @@ let step = 0;
 const shot = async (name) => browser.screenshot(join(shots, `${String(++step).padStart(2, '0')}-${name}.png`));
 // The audio backend opens and closes a probing context or two: the one left open counts
 const audioStates = () => browser.evaluate('audioContexts.map((c) => c.state).filter((s) => s != "closed").join(",")');
-// The status lines read at several enlargements: tesseract now and then merges the pixel
-// font's "11" into one "1" at one size or another, never at all of them
 
 // "prices": the page's prices across a run of purchases of every kind, as the desktop's play
 // test checks them: the start / buy / price check, then each of the others bought once the
@@ -317,7 +323,7 @@ try {
   // The game's keys: first the page takes the keyboard away from the canvas; the press gives it
   // back, and F12, then W, go to the game.
   await browser.evaluate('canvas.blur()');
-  await browser.press(215, 100); // the panel closes, the field shows
+  await browser.press(...centreOf(1000, 640, 'upgrades_toggle')); // the panel closes, the field shows
   check('a click gives the canvas the keyboard', await browser.evaluate('document.activeElement === canvas'));
   // F12: the picture reaches the browser's downloads as screenshot000.png, whole. Taken while
   // the view stands still (the camera eases on for a while after W is let go).
@@ -369,17 +375,18 @@ try {
 
   // Quick clicks, press and release sent back to back: each one works the stats toggle, its
   // label then showing exactly what a held click leaves
-  await browser.press(195, 370);
+  const statsToggle = centreOf(1000, 640, 'stats_toggle');
+  await browser.press(...statsToggle);
   await sleep(500);
   const statsOpen = await toggleShot('stats-open');
-  await browser.press(195, 370);
+  await browser.press(...statsToggle);
   await sleep(500);
   const statsClosed = await toggleShot('stats-closed');
   check('a held click on the stats toggle changes its label', !samePicture(statsOpen, statsClosed));
   // (a software renderer on a busy machine may take seconds to show the frame)
   const quickFailed = [];
   for (let i = 1; i <= 6; i++) {
-    await browser.click(195, 370);
+    await browser.click(...statsToggle);
     if (!await toggleShows(i % 2 ? statsOpen : statsClosed, 15)) quickFailed.push(i);
   }
   check('six quick clicks work the stats toggle six times', quickFailed.length === 0,
