@@ -16,10 +16,11 @@ is left once every other part is taken out, so two sounds that overlap are both 
         least MATCH_NEEDED and a gain within LOUDNESS_SPREAD of GAIN
     sound_match.py RECORDING RATE SOUNDS_FOLDER played OFFSET GAIN COUNT < PLAYED
         PLAYED holds "NAME TIME" lines: a sound the game played, at TIME of its own clock;
-        OFFSET takes that clock to the recording's. Of each NAME the COUNT played furthest
-        from any other sound are looked for, each in its own window (EARLY before to LATE
-        after the time: the audio buffer plays it a little later); prints one line each,
-        "heard" or "MISSING", with what was heard there; exit status 0 when all were heard
+        OFFSET takes that clock to the recording's. Of each NAME, COUNT plays are looked for,
+        each in another company of sounds played with it where it has several, each in its
+        own window (EARLY before to LATE after the time: the audio buffer plays it a little
+        later); prints one line each, "heard" or "MISSING", with what was heard there; exit
+        status 0 when all were heard
 """
 
 import glob
@@ -34,7 +35,10 @@ SILENCE_DB = -50.0  # quieter than this is silence (the sounds peak near -6 dB)
 LEAST_MATCH = 0.3  # below this no further part is taken out
 SHOWN_MATCH = 0.7  # weaker parts are only counted in what is printed
 LOUDNESS_SPREAD = 0.3  # every sound plays at full volume: each part as loud as the first, +-30 %
-EARLY, LATE = 0.25, 0.75  # seconds around a played sound's time where it may start
+# Seconds around a played sound's time where it may start: its buffer plays it a little later;
+# in runs, loaded or not, each started within 0.05 s of its time
+EARLY, LATE = 0.2, 0.4
+COMPANY_SPAN = 0.5  # seconds: sounds played this close to one another are heard together
 
 
 def load_sounds(folder, rate):
@@ -112,10 +116,27 @@ def played(signal, rate, sounds, offset, loudness, count, lines):
     plays = [(name, float(time)) for name, time in (line.split() for line in lines if line.strip())]
     times = np.array([t for _, t in plays])
 
-    # How far the nearest other sound played is: the loneliest are where a mix-up shows most clearly
+    # The other kinds of sound played around play i (a death comes with the hit or the loss of
+    # health that caused it), and how far the nearest other sound is
+    def company(i):
+        near = np.flatnonzero(np.abs(times - times[i]) <= COMPANY_SPAN)
+        return frozenset(plays[j][0] for j in near if plays[j][0] != plays[i][0])
+
     def gap(i):
         others = np.delete(times, i)
         return np.abs(others - times[i]).min() if len(others) else np.inf
+
+    # A sound mixed up with another of its company is still heard there: so each kind is looked
+    # for in as many different companies as it has, the smallest and loneliest first
+    def chosen(mine):
+        ranked = sorted(mine, key=lambda i: (len(company(i)), -gap(i)))
+        picked, seen = [], set()
+        for i in ranked:
+            if company(i) not in seen:
+                picked.append(i)
+                seen.add(company(i))
+        picked += [i for i in ranked if i not in picked]
+        return sorted(picked[:count])
 
     all_heard = True
     for wanted in sorted({name for name, _ in plays}):
@@ -124,12 +145,13 @@ def played(signal, rate, sounds, offset, loudness, count, lines):
             all_heard = False
             continue
         mine = [i for i, (name, _) in enumerate(plays) if name == wanted]
-        for i in sorted(sorted(mine, key=gap, reverse=True)[:count]):
+        for i in chosen(mine):
             at = times[i] + offset
             inside = heard_in(signal, rate, sounds, at - EARLY, at + LATE)
             ok = found(inside, wanted, loudness)
             all_heard &= ok
-            print(f"{'heard' if ok else 'MISSING'} {wanted} played at {times[i]:.3f} s ({at:.3f} s recorded, "
+            with_ = "+".join(sorted(company(i))) or "alone"
+            print(f"{'heard' if ok else 'MISSING'} {wanted} played at {times[i]:.3f} s ({with_}; {at:.3f} s recorded, "
                   f"{len(mine)} played in all); heard: {described(inside)}")
     return 0 if all_heard else 1
 
