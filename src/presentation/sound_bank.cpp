@@ -40,8 +40,8 @@ void LoadSoundBank(const char *assetRoot)
 void PlayCues()
 {
     // Without an audio device every sound stays empty; raylib would still touch its mixer
-    if (IsAudioDeviceReady()) {
-        const double now = GetTime();
+    if (IsAudioDeviceReady() && !game.cues.empty()) {
+        const double now = GetTime(); // one time for all of the frame's cues
         for (Cue cue : game.cues) {
             PlaySound(soundBank.sounds[static_cast<std::size_t>(cue)]);
             // With the debug log on, when each moment was heard: what a developer (or a test

@@ -129,14 +129,15 @@ def played(signal, rate, sounds, offset, loudness, count, lines):
     # A sound mixed up with another of its company is still heard there: so each kind is looked
     # for in as many different companies as it has, the smallest and loneliest first
     def chosen(mine):
-        ranked = sorted(mine, key=lambda i: (len(company(i)), -gap(i)))
+        companies = {i: company(i) for i in mine}
+        ranked = sorted(mine, key=lambda i: (len(companies[i]), -gap(i)))
         picked, seen = [], set()
         for i in ranked:
-            if company(i) not in seen:
+            if companies[i] not in seen:
                 picked.append(i)
-                seen.add(company(i))
+                seen.add(companies[i])
         picked += [i for i in ranked if i not in picked]
-        return sorted(picked[:count])
+        return sorted(picked[:count]), companies
 
     all_heard = True
     for wanted in sorted({name for name, _ in plays}):
@@ -145,12 +146,13 @@ def played(signal, rate, sounds, offset, loudness, count, lines):
             all_heard = False
             continue
         mine = [i for i, (name, _) in enumerate(plays) if name == wanted]
-        for i in chosen(mine):
+        picked, companies = chosen(mine)
+        for i in picked:
             at = times[i] + offset
             inside = heard_in(signal, rate, sounds, at - EARLY, at + LATE)
             ok = found(inside, wanted, loudness)
             all_heard &= ok
-            with_ = "+".join(sorted(company(i))) or "alone"
+            with_ = "+".join(sorted(companies[i])) or "alone"
             print(f"{'heard' if ok else 'MISSING'} {wanted} played at {times[i]:.3f} s ({with_}; {at:.3f} s recorded, "
                   f"{len(mine)} played in all); heard: {described(inside)}")
     return 0 if all_heard else 1

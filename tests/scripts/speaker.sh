@@ -112,9 +112,10 @@ cues_played() { sed -nE 's/^DEBUG: AUDIO: Cue ([A-Za-z]+) played at ([0-9.]+) s$
 # played_heard [COUNT]: every kind of cue the current game played is heard at the speaker at
 # the time its log gives: its own sound starts there, as loud as the first sound. The game's
 # clock is lined up with the recording's by the first cue played, whose sound must be the first
-# heard. Of each kind the COUNT (3 unless told) played furthest from any other sound are looked
-# for. Prints what was heard at each; fails naming the first sound heard when it is not the
-# first cue's, or each one missing.
+# heard. Of each kind COUNT plays (3 unless told) are looked for, in as many different
+# companies of sounds played with them as it has (sound_match.py played). Prints what was heard
+# at each; fails naming the first sound heard when it is not the first cue's, or each one
+# missing.
 played_heard() {
   local played onset name fit gain cue at offset
   played=$(cues_played)

@@ -34,11 +34,8 @@ const helper = (fn, ...args) =>
 const helperAt = (W, H, fn, ...args) =>
   execFileSync('bash', ['-c', `source "$0"; ${fn} "$@"`, driver, ...args.map(String)],
                { env: driverEnv({ W: String(W), H: String(H) }), encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }).trim();
-// A control of the interface on a page of W x H, from the driver's places: its middle, and its
-// bounds as a crop
-const placeOf = (W, H, name) => helperAt(W, H, 'place', name).split(' ').map(Number);
-const centreOf = (W, H, name) => { const [x, y, w, h] = placeOf(W, H, name); return [x + w / 2, y + h / 2]; };
-const partOf = (W, H, name) => { const [x, y, w, h] = placeOf(W, H, name); return `${w}x${h}+${x}+${y}`; };
+// The middle of a control of the interface on a page of W x H, from the driver's places
+const centreOf = (W, H, name) => helperAt(W, H, 'place_centre', name).split(' ').map(Number);
 
 // The number of pixels of A and B whose colours differ by more than FUZZ
 const changedPixels = (a, b, fuzz = '5%') => {
@@ -63,10 +60,9 @@ const differingShare = (a, b, fuzz) => {
 
 // The stats toggle on the 1000 x 640 page: its picture now, and whether it shows PICTURE within
 // SECONDS
-let togglePart;
+const togglePart = helperAt(1000, 640, 'place_part', 'stats_toggle');
 const toggleShot = async (name) => {
   const file = await shot(name);
-  togglePart ??= partOf(1000, 640, 'stats_toggle');
   execFileSync('convert', [file, '-crop', togglePart, '+repage', `${file}-toggle.png`]);
   return `${file}-toggle.png`;
 };
