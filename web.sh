@@ -9,12 +9,13 @@ root=$(pwd)
 bash scripts/build_web.sh
 
 if [ -n "${DISPLAY:-}" ]; then
-  echo "the game: http://127.0.0.1:${KORVENDAL_PORT:-8080}/ (Ctrl+C stops the server)"
-  # The paths and the port go in as arguments, never into the script's text
+  # The paths and the port go in as arguments, never into the script's text; the address
+  # printed is the one the server took (KORVENDAL_PORT=0 takes any free port)
   exec node --input-type=module -e "
     const { pathToFileURL } = await import('node:url');
     const { serve } = await import(pathToFileURL(process.argv[1]).href);
-    await serve(process.argv[2], Number(process.argv[3]));" \
+    const { url } = await serve(process.argv[2], Number(process.argv[3]));
+    console.log('the game: ' + url + ' (Ctrl+C stops the server)');" \
     "$root/web/page_driver.mjs" "$root/build/web" "${KORVENDAL_PORT:-8080}"
 fi
 

@@ -8,7 +8,7 @@ import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, realpathSync, rmSync, writeFileSync, existsSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { extname, join, resolve as resolvePath, sep } from 'node:path';
 import { pathToFileURL } from 'node:url';
 
 const wsModule = new URL('../.deps-web/node_modules/ws/wrapper.mjs', import.meta.url);
@@ -25,11 +25,34 @@ const TYPES = {
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
+// A browser that outlives its test holds a core and a display: each runs under a guard, in a
+// process group of its own, and the guard ends the whole group once the test's end of a pipe
+// closes, which happens however the test ends (its own exit, Ctrl+C, a time-out's kill, even
+// SIGKILL). The guard itself ends with the browser. kill() of the returned process ends both.
+const GUARD = `setsid "$@" </dev/null &
+browser=$!
+( read -r _; kill -KILL -- "-$browser" 2>/dev/null ) &
+watcher=$!
+wait "$browser"
+status=$?
+kill "$watcher" 2>/dev/null
+exit "$status"`;
+function spawnGuarded(command, args, options = {}) {
+  const proc = spawn('bash', ['-c', GUARD, 'browser-guard', command, ...args], { ...options, stdio: ['pipe', 'ignore', 'pipe'] });
+  proc.stdin.on('error', () => {}); // the guard may be gone already
+  proc.kill = () => { proc.stdin.end(); return true; };
+  return proc;
+}
+
 // serve(DIR, PORT=0, { refuse }): a static server of DIR on 127.0.0.1; resolves to
 // { url, close, requests }, requests holding every path asked for. A file named in REFUSE is
-// answered 404, as a host that lost it would.
+// answered 404, as a host that lost it would. Only files inside DIR are ever served: an
+// address that leads outside it, however it is spelt (.. in any encoding, a backslash, a NUL
+// byte, a link out of the folder), is refused with 403.
 export function serve(dir, port = 0, { refuse = [] } = {}) {
   const requests = [];
+  const root = realpathSync(dir);
+  const inside = (file) => file === root || file.startsWith(`${root}${sep}`);
   const server = createServer((request, response) => {
     requests.push(request.url);
     // An address that does not decode is the asker's fault: it gets 400 and the server goes on
@@ -41,14 +64,26 @@ export function serve(dir, port = 0, { refuse = [] } = {}) {
       return;
     }
     if (path.endsWith('/')) path += 'index.html';
-    const file = join(dir, normalize(path).replace(/^(\.\.[/\\])+/, ''));
-    if (!file.startsWith(dir) || !existsSync(file) || !statSync(file).isFile() || refuse.some((name) => file.endsWith(`/${name}`))) {
+    // Taken as a path below the folder, whatever it climbs; a backslash or a NUL is no part
+    // of any file the page has
+    const file = resolvePath(root, `.${sep}${path}`);
+    if (/[\\\0]/.test(path) || !inside(file)) {
+      response.writeHead(403).end('forbidden');
+      return;
+    }
+    let real;
+    try { real = existsSync(file) && statSync(file).isFile() ? realpathSync(file) : null; } catch { real = null; }
+    if (real && !inside(real)) {
+      response.writeHead(403).end('forbidden');
+      return;
+    }
+    if (!real || refuse.some((name) => file.endsWith(`/${name}`))) {
       response.writeHead(404).end('not found');
       return;
     }
     response.writeHead(200, { 'Content-Type': TYPES[extname(file)] ?? 'application/octet-stream',
                               'Cache-Control': 'no-store' });
-    response.end(readFileSync(file));
+    response.end(readFileSync(real));
   });
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => {
     resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close(), requests });
@@ -65,13 +100,13 @@ export class Browser {
   // launch(WIDTH, HEIGHT, { webgl: false } for a browser without WebGL)
   static async launch(width = 1280, height = 720, { webgl = true } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'korvendal-chromium-'));
-    const proc = spawn('chromium', [
+    const proc = spawnGuarded('chromium', [
       '--headless', '--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
       '--remote-debugging-port=0', `--user-data-dir=${profile}`, `--window-size=${width},${height}`,
       '--no-first-run', '--no-default-browser-check', '--disable-gpu-sandbox',
       '--disable-background-networking', '--disable-component-update', '--disable-sync',
       ...(webgl ? [] : ['--disable-webgl']), 'about:blank',
-    ], { stdio: ['ignore', 'ignore', 'pipe'] });
+    ]);
     proc.stderr.on('data', () => {});
     const browser = new Browser(proc, profile);
     try {
@@ -91,7 +126,7 @@ export class Browser {
       await browser.setViewport(width, height);
     } catch (error) {
       // A browser that did not come up is no use: it goes, with its profile
-      proc.kill('SIGKILL');
+      proc.kill();
       rmSync(profile, { recursive: true, force: true });
       throw error;
     }
@@ -270,7 +305,7 @@ export class Browser {
   async close() {
     try { await this.send(this.closeCommand); } catch { /* already gone */ }
     for (let i = 0; i < 50 && this.proc.exitCode === null; i++) await sleep(100);
-    if (this.proc.exitCode === null) this.proc.kill('SIGKILL');
+    if (this.proc.exitCode === null) this.proc.kill();
     try { rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 }); } catch { /* a leftover in /tmp */ }
   }
 }
@@ -301,10 +336,10 @@ export class Firefox extends Browser {
     };
     writeFileSync(join(profile, 'user.js'),
                   Object.entries(prefs).map(([k, v]) => `user_pref(${JSON.stringify(k)}, ${JSON.stringify(v)});\n`).join(''));
-    const proc = spawn('firefox-esr', [
+    const proc = spawnGuarded('firefox-esr', [
       '--no-remote', '--profile', profile, '--remote-debugging-port=0',
       '--width', String(width), '--height', String(height), 'about:blank',
-    ], { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' } });
+    ], { env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' } });
     const browser = new Firefox(proc, profile);
     browser.downloads = downloads;
     try {
@@ -326,7 +361,7 @@ export class Firefox extends Browser {
       browser.context = contexts[0].context;
       await browser.setViewport(width, height);
     } catch (error) {
-      proc.kill('SIGKILL');
+      proc.kill();
       rmSync(profile, { recursive: true, force: true });
       throw error;
     }
