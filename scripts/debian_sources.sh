@@ -150,22 +150,30 @@ build_once() {
 }
 
 # The patches every raylib build of the game takes (patches/raylib-*.patch), with those of one
-# platform named after them; raylib_patches_id names them all for a prefix's STAMP_ID
+# platform named after them; raylib_patches_id names them all for a prefix's STAMP_ID. Every
+# build of raylib, the players' Debian 11 one among them, takes them through patch_raylib: a
+# patch that is missing (none in patches/, or a platform's named but not there) or that does
+# not apply stops the set-up with a message.
 raylib_patch_files() { # [platform patches...]
-  local root_dir
+  local root_dir file files
   root_dir=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-  printf '%s\n' "$root_dir"/patches/raylib-*.patch "$@"
+  files=("$root_dir"/patches/raylib-*.patch "$@")
+  for file in "${files[@]}"; do
+    [ -f "$file" ] || { echo "$SETUP_NAME: raylib's patch $file is missing" >&2; return 1; }
+  done
+  printf '%s\n' "${files[@]}"
 }
 patch_raylib() { # SRC [platform patches...]
-  local src=$1 file
+  local src=$1 files file
   shift
+  files=$(raylib_patch_files "$@") || return 1
   while read -r file; do
     patch -d "$src" -p1 --quiet --forward <"$file" ||
       { echo "$SETUP_NAME: $(basename "$file") does not apply to raylib's source" >&2; return 1; }
-  done < <(raylib_patch_files "$@")
+  done <<<"$files"
 }
 raylib_patches_id() { # [platform patches...]
-  local file
-  while read -r file; do printf '%s:%s ' "$(basename "$file")" "$(sha256sum "$file" | cut -c 1-16)"; done \
-    < <(raylib_patch_files "$@")
+  local files file
+  files=$(raylib_patch_files "$@") || return 1
+  while read -r file; do printf '%s:%s ' "$(basename "$file")" "$(sha256sum "$file" | cut -c 1-16)"; done <<<"$files"
 }

@@ -3,9 +3,10 @@
 # in, so that it needs no glibc newer than Debian 11's 2.31: a debootstrap minbase with
 # Debian 11's own GCC 10, CMake, the X11 and GL headers and giflib, in .deps-bullseye/root.
 # Then builds GLFW 3.4 and raylib 6.0 there, from the same Debian source packages as
-# scripts/setup.sh, into that system's /usr/local; raylib with every patches/raylib-*.patch
-# of the project applied. A second run finds both done and returns at once; a changed
-# package list remakes the system, a changed patch rebuilds raylib and GLFW.
+# scripts/setup.sh, into that system's /usr/local; raylib with the patches every raylib build
+# of the game takes (patch_raylib, scripts/debian_sources.sh). A second run finds both done
+# and returns at once; a changed package list remakes the system, a changed patch rebuilds
+# raylib and GLFW.
 #   CMake: Debian 11 has 3.18. GLFW 3.4 asks for 3.4, the game's CMakeLists.txt for 3.18 (what
 #   it uses); raylib 6.0's CMake project asks for 3.25, so raylib is built with its own
 #   Makefile (its other official build), on the GLFW built here, and a small CMake package
@@ -57,11 +58,9 @@ if [ "$(cat "$env_dir/.system" 2>/dev/null)" != "$system_id" ]; then
   echo "$SETUP_NAME: Debian 11 build system made in $((SECONDS - started)) s"
 fi
 
-# raylib's patches of the project, in order; their contents name the build
-mapfile -t patches < <(find "$root/patches" -maxdepth 1 -name 'raylib-*.patch' 2>/dev/null | LC_ALL=C sort)
-patch_hash=none
-[ ${#patches[@]} -eq 0 ] || patch_hash=$(cat "${patches[@]}" | sha256sum | cut -d' ' -f1)
-STAMP_ID="glfw $GLFW_VERSION, raylib $RAYLIB_VERSION, patches $patch_hash, system: $system_id"
+# A build from other raylib patches is built again
+# shellcheck disable=SC2119 # the common patches alone, none of this platform's own
+STAMP_ID="glfw $GLFW_VERSION, raylib $RAYLIB_VERSION, $(raylib_patches_id), system: $system_id"
 
 # The sources are fetched on this machine (its apt, Debian's keyring) and built inside
 build_glfw_bullseye() {
@@ -80,11 +79,10 @@ build_glfw_bullseye() {
 }
 
 build_raylib_bullseye() {
-  local src patch
+  local src
   src=$(fetch_source raylib "$RAYLIB_VERSION")
-  for patch in "${patches[@]}"; do
-    patch -d "$src" -p1 --forward --quiet <"$patch"
-  done
+  # shellcheck disable=SC2119 # the common patches alone, none of this platform's own
+  patch_raylib "$src"
   rm -rf "$sys/build-deps/raylib"
   mkdir -p "$sys/build-deps"
   cp -a "$src" "$sys/build-deps/raylib"
