@@ -28,10 +28,12 @@ export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 // A browser that outlives its test holds a core and a display: each runs under a guard, in a
 // process group of its own, and the guard ends the whole group once the test's end of a pipe
 // closes, which happens however the test ends (its own exit, Ctrl+C, a time-out's kill, even
-// SIGKILL). The guard itself ends with the browser. kill() of the returned process ends both.
-const GUARD = `setsid "$@" </dev/null &
+// SIGKILL); the watcher waiting for that ignores the signals that stop the test, which reach
+// it too. The guard itself ends with the browser. kill() of the returned process ends both.
+const GUARD = `exec 3<&0
+setsid "$@" </dev/null &
 browser=$!
-( read -r _; kill -KILL -- "-$browser" 2>/dev/null ) &
+( trap '' INT TERM HUP; read -r _ <&3; kill -KILL -- "-$browser" 2>/dev/null ) &
 watcher=$!
 wait "$browser"
 status=$?
