@@ -11,7 +11,8 @@
 # The Linux program is built in a Debian 11 system (scripts/setup_bullseye.sh, made the first
 # time), so that it runs on glibc 2.31 and newer.
 # Arguments pick some of linux, windows, web (all three by default); "linux" makes both the
-# tarball and the .deb. As root on a fresh Debian 12 machine it sets everything up first.
+# tarball and the .deb. A run replaces the artifacts of the kinds it makes and keeps the others'
+# of this version, which SHA256SUMS then covers too. As root on a fresh Debian 12 machine it sets everything up first.
 # Every download carries the game's licence (LICENSE) and the notices of what it links in.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -31,8 +32,20 @@ date_iso=$(date -u -d "@$SOURCE_DATE_EPOCH" +%F)
 maintainer=${KORVENDAL_MAINTAINER:-Korvendal developers <korvendal@users.noreply.github.com>}
 dist=$root/dist
 mkdir -p "$dist"
-# This version's artifacts of an earlier run go: SHA256SUMS vouches only for what this run built
-rm -f "$dist"/korvendal[-_]"$version"[-_]* "$dist/SHA256SUMS"
+# The files each kind makes
+declare -A artifacts=([linux]="korvendal-$version-linux-x86_64.tar.gz korvendal_${version}_amd64.deb"
+  [windows]="korvendal-$version-windows-x86_64.zip" [web]="korvendal-$version-web.zip")
+# Several runs for different kinds may work at once (the test suite makes each kind beside the
+# tests of its platform): dist/'s listing and SHA256SUMS change under a lock
+exec {dist_lock}>"$dist/.lock"
+# This version's artifacts of an earlier run of the kinds made now go first, so that a failed
+# build leaves none of them behind: SHA256SUMS then vouches for what dist/ holds
+flock "$dist_lock"
+for kind in "${kinds[@]}"; do
+  for file in ${artifacts[$kind]}; do rm -f "${dist:?}/$file"; done
+done
+rm -f "$dist/SHA256SUMS"
+flock -u "$dist_lock"
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
 
@@ -244,8 +257,10 @@ for kind in "${kinds[@]}"; do
   "build_$kind"
 done
 
+flock "$dist_lock"
 (cd "$dist" && rm -f SHA256SUMS && sha256sum -- korvendal[-_]"$version"[-_]* >SHA256SUMS)
 echo "release $version in $dist:"
 (cd "$dist" && for file in korvendal[-_]"$version"[-_]* SHA256SUMS; do
   printf '  %-42s %6s KiB\n' "$file" "$(du -k "$file" | cut -f1)"
 done)
+flock -u "$dist_lock"

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# The downloads in dist/ (./release.sh linux makes the Linux ones; ./release.sh all four),
+# The four downloads in dist/ (./release.sh makes them; the suite makes each kind in a test of
+# its own: release_build, release_windows, release_web),
 # checked on the build machine: the .deb's layout, lintian without errors (its warnings shown),
 # the desktop entry and the AppStream metainfo valid, Depends from the shared libraries; the
 # tarball's folder, and the libraries its program needs (printed, and only glibc's and the
 # system's X11 and GL ones allowed) with glibc symbol versions no newer than Debian 11's 2.31.
 # Every download carries the game's licence and the notice of each library its program has
-# linked in (the Windows and web zips are checked when dist/ holds them). Run from the
-# project root.
+# linked in. A download that is missing fails the test. Run from the project root.
 set -uo pipefail
 SECONDS=0
 TEST_NAME=release_checks_test
@@ -16,6 +16,9 @@ deb=dist/korvendal_${version}_amd64.deb
 tarball=dist/korvendal-$version-linux-x86_64.tar.gz
 [ -f "$deb" ] && [ -f "$tarball" ] || fail "no Linux packages in dist/ (./release.sh linux makes them)"
 (cd dist && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not match dist/"
+for file in "${deb#dist/}" "${tarball#dist/}" "korvendal-$version-windows-x86_64.zip" "korvendal-$version-web.zip"; do
+  grep -qE "^[0-9a-f]{64}  $file\$" dist/SHA256SUMS || fail "SHA256SUMS does not cover $file"
+done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -125,25 +128,19 @@ echo "the highest glibc version it needs: $glibc"
 
 # The Windows zip: the program, its assets, the player's README.txt and the notices
 zip=dist/korvendal-$version-windows-x86_64.zip
-if [ -f "$zip" ]; then
-  unzip -q "$zip" -d "$work/windows" || fail "the Windows zip does not unpack"
-  for file in korvendal.exe README.txt assets/test.rgs; do
-    [ -s "$work/windows/korvendal/$file" ] || fail "the Windows zip lacks korvendal/$file"
-  done
-  check_notices "the Windows zip" "$work/windows/korvendal" "$work/windows/korvendal/korvendal.exe"
-else
-  echo "no Windows zip in dist/ (./release.sh windows makes it): not checked"
-fi
+[ -f "$zip" ] || fail "no Windows zip in dist/ (./release.sh windows makes it)"
+unzip -q "$zip" -d "$work/windows" || fail "the Windows zip does not unpack"
+for file in korvendal.exe README.txt assets/test.rgs; do
+  [ -s "$work/windows/korvendal/$file" ] || fail "the Windows zip lacks korvendal/$file"
+done
+check_notices "the Windows zip" "$work/windows/korvendal" "$work/windows/korvendal/korvendal.exe"
 # The web zip: the page at its root, and the notices of what its program has linked in
 zip=dist/korvendal-$version-web.zip
-if [ -f "$zip" ]; then
-  unzip -q "$zip" -d "$work/web" || fail "the web zip does not unpack"
-  for file in index.html korvendal.js korvendal.wasm korvendal.data; do
-    [ -s "$work/web/$file" ] || fail "the web zip lacks $file"
-  done
-  check_notices "the web zip" "$work/web" "$work/web/korvendal.js" "$work/web/korvendal.wasm"
-else
-  echo "no web zip in dist/ (./release.sh web makes it): not checked"
-fi
+[ -f "$zip" ] || fail "no web zip in dist/ (./release.sh web makes it)"
+unzip -q "$zip" -d "$work/web" || fail "the web zip does not unpack"
+for file in index.html korvendal.js korvendal.wasm korvendal.data; do
+  [ -s "$work/web/$file" ] || fail "the web zip lacks $file"
+done
+check_notices "the web zip" "$work/web" "$work/web/korvendal.js" "$work/web/korvendal.wasm"
 echo "PASS: the downloads are laid out, valid, self-contained and carry their notices"
 echo "$TEST_NAME: $SECONDS s"

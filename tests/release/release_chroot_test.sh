@@ -8,8 +8,9 @@
 #   entry's Icon names an icon the package installs, and the player starts the game as the
 #   desktop menu does, by the entry's Exec line, in their home folder: the game's icon on its
 #   window, the status lines of a new game, Upgrades and a damage purchase that changes money
-#   and every price (game_driver.sh's shop_and_check), F12's screenshot000.png in the home
-#   folder, Escape ending with status 0; apt-get purge leaves none of its files behind.
+#   and every price (game_driver.sh's shop_and_check), one quick click (press and release in
+#   one frame) opening the statistics panel, F12's screenshot000.png in the home folder,
+#   Escape ending with status 0; apt-get purge leaves none of its files behind.
 #   The tarball, with the .deb gone: unpacked by the player and played the same way from the
 #   home folder, not its own.
 # KORVENDAL_RELEASE_SYSTEMS picks some of "bullseye trixie" (both by default).
@@ -112,7 +113,7 @@ entry_key() {
 # Presses are held for a second: a game in the clean system may draw only a few frames a
 # second on a loaded machine, and a press must span a frame to be seen.
 play_as_player() {
-  local command=$1 how=$2 status
+  local command=$1 how=$2 status x y
   printf '#!/bin/sh\nexec chroot --userspec=player:player %s /usr/bin/env -i HOME=/home/player USER=player LOGNAME=player SHELL=/bin/bash PATH=/usr/local/bin:/usr/bin:/bin:/usr/games DISPLAY=%s /bin/sh -c %q\n' \
     "$sys" "$DISPLAY" "cd && exec $command" >"$SHOT_DIR/as-player"
   chmod +x "$SHOT_DIR/as-player"
@@ -122,6 +123,11 @@ play_as_player() {
   [[ "$(xprop -id "$GAME_WINDOW" _NET_WM_ICON)" == *"Icon (64 x 64)"* ]] || fail "$how: the window shows no game icon"
   # The shared start / buy / price check, as on the desktop and under wine
   shop_and_check "$how" 1
+  # One quick click, press and release between two frames as a touchpad's tap makes them,
+  # opens the statistics panel: the players' raylib carries the quick-press mend too
+  read -r x y <<<"$(place_centre stats_toggle)"
+  xdotool mousemove "$x" "$y" && sleep 0.5 && xdotool click 1 || fail "$how: xdotool could not click"
+  look_until 10 "$how-quick-click" stats_are single_damage || fail "$how: a quick click did not open the statistics panel: $READ"
   hold_key F12 1
   wait_until 30 test -s "$sys/home/player/screenshot000.png" ||
     fail "$how: F12 wrote no screenshot000.png into the player's home folder: $(grep -i screenshot "$GAME_LOG")"
