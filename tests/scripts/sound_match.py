@@ -14,6 +14,9 @@ is left once every other part is taken out, so two sounds that overlap are both 
         prints every part starting between FROM and TO seconds ("NAME@TIME=MATCHxGAIN",
         weak ones only counted); exit status 0 when NAME is among them with a match of at
         least MATCH_NEEDED and a gain within LOUDNESS_SPREAD of GAIN
+    sound_match.py RECORDING RATE SOUNDS_FOLDER find NAME FROM TO
+        prints "TIME MATCH GAIN" of the best-matching part NAME starting between FROM and TO
+        seconds, or "none"; exit status 0 when its match is at least MATCH_NEEDED
     sound_match.py RECORDING RATE SOUNDS_FOLDER played OFFSET GAIN COUNT < PLAYED
         PLAYED holds "NAME TIME" lines: a sound the game played, at TIME of its own clock;
         OFFSET takes that clock to the recording's. Of each NAME, COUNT plays are looked for,
@@ -186,6 +189,15 @@ def main():
         inside = heard_in(signal, rate, sounds, first, last)
         print(described(inside))
         return 0 if found(inside, wanted, loudness) else 1
+    if command == "find":
+        wanted, first, last = sys.argv[5], float(sys.argv[6]), float(sys.argv[7])
+        mine = [part for part in heard_in(signal, rate, sounds, first, last) if part[0] == wanted]
+        if not mine:
+            print("none")
+            return 1
+        _, at, match, gain = max(mine, key=lambda part: part[2])
+        print(f"{at:.3f} {match:.3f} {gain:.3f}")
+        return 0 if match >= MATCH_NEEDED else 1
     if command == "played":
         offset, loudness, count = float(sys.argv[5]), float(sys.argv[6]), int(sys.argv[7])
         return played(signal, rate, sounds, offset, loudness, count, sys.stdin.readlines())

@@ -4,7 +4,7 @@
 // purchases of every kind, however long the game takes to pay for them.
 // Usage: node browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY [chromium|firefox [prices]]]
 import { execFileSync, spawn } from 'node:child_process';
-import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
@@ -83,34 +83,17 @@ const fieldShare = (file) => {
   return 1 - background;
 };
 
-// A WAV file's first channel as numbers from -1 to 1, at RATE samples a second
-const readWav = (file, rate) => {
-  const b = readFileSync(file);
-  let format = null, data = null;
-  for (let at = 12; at + 8 <= b.length; at += 8 + b.readUInt32LE(at + 4) + (b.readUInt32LE(at + 4) & 1)) {
-    const id = b.toString('ascii', at, at + 4);
-    if (id === 'fmt ') format = { channels: b.readUInt16LE(at + 10), rate: b.readUInt32LE(at + 12) };
-    if (id === 'data') data = b.subarray(at + 8, at + 8 + b.readUInt32LE(at + 4));
+// Waits for a state of PAGE, not for a time: until EXPRESSION is true there, at most SECONDS
+// (a busy machine draws few frames a second); resolves to whether it came
+const waitFor = async (page, expression, seconds = 30) => {
+  for (const end = Date.now() + seconds * 1000; Date.now() < end; await sleep(100)) {
+    if (await page.evaluate(expression)) return true;
   }
-  const n = Math.floor(data.length / 2 / format.channels);
-  const x = Array.from({ length: n }, (_, i) => data.readInt16LE(i * 2 * format.channels) / 32768);
-  return Array.from({ length: Math.floor(n * rate / format.rate) }, (_, i) => {
-    const t = i * format.rate / rate, k = Math.floor(t), f = t - k;
-    return (x[k] ?? 0) * (1 - f) + (x[k + 1] ?? 0) * f;
-  });
+  return false;
 };
-// How closely the best-matching stretch of SIGNAL follows TEMPLATE: normalised
-// cross-correlation, 1 for the very sound at any loudness
-const bestMatch = (signal, template) => {
-  const tt = template.reduce((a, v) => a + v * v, 0);
-  let best = 0;
-  for (let at = 0; at + template.length <= signal.length; at++) {
-    let st = 0, ss = 0;
-    for (let i = 0; i < template.length; i++) { const v = signal[at + i]; st += v * template[i]; ss += v * v; }
-    if (ss > 1e-9) best = Math.max(best, st / Math.sqrt(ss * tt));
-  }
-  return best;
-};
+// Whether PAGE draws COUNT more frames within SECONDS
+const drawsOn = (page, count, seconds = 30) =>
+  page.evaluate('Module.framesDrawn').then((start) => waitFor(page, `Module.framesDrawn >= ${start + count}`, seconds));
 
 let failures = 0, passes = 0;
 const check = (what, ok, detail = '') => {
@@ -126,17 +109,12 @@ const browser = await launchBrowser(engine, pageWidth, pageHeight);
 
 // The driver's own checks run on the page (game_driver.sh with tests/web/page_input.sh): their
 // presses and screenshots come here, to a control address of this test's. The first press
-// also records the page's audio output from its start to its first second once it runs.
-let firstPress = null;
+// also starts the recording of the page's audio output (audioTap), which runs to the end.
+let firstPress = false;
 const recordFirstPress = async (press) => {
-  await browser.evaluate('audioTap.recording = true');
+  await browser.evaluate('audioTap.begin()');
+  firstPress = true;
   await press();
-  // (a browser may take a while to open its sound stream: Firefox's through the sound server,
-  // up to a second here)
-  for (let i = 0; i < 150 && !await browser.evaluate('audioTap.rate > 0 && audioTap.samples.length >= audioTap.rate'); i++) {
-    await sleep(100);
-  }
-  firstPress = await browser.evaluate('audioTap.recording = false, ({ rate: audioTap.rate, samples: audioTap.samples })');
 };
 const control = createServer(async (request, response) => {
   const url = new URL(request.url, 'http://x');
@@ -175,25 +153,81 @@ const lastLines = (text, n = 4) => text.split('\n').slice(-n).join(' | ');
 // Count the page's audio contexts and their states, which the game itself does not show
 await browser.addInitScript(`
   window.audioContexts = [];
-  const Base = window.AudioContext;
-  window.AudioContext = class extends Base { constructor(...a) { super(...a); audioContexts.push(this); } };
+  // The game's debug log names each sound it plays and when, as KORVENDAL_LOG=debug does on
+  // the desktop: the page's Module gets the variable into its environment before main runs
+  let moduleObject;
+  Object.defineProperty(window, 'Module', { configurable: true, get: () => moduleObject, set: (m) => {
+    moduleObject = m;
+    if (m && typeof m === 'object' && !m.korvendalDebug) {
+      m.korvendalDebug = true;
+      m.preRun = [].concat(m.preRun || [], () => { ENV.KORVENDAL_LOG = 'debug'; });
+    }
+  } });
   // A tap on the page's audio output: whatever reaches a context's speakers also reaches a
-  // recorder, which keeps the first channel while audioTap.recording is set
-  window.audioTap = { recording: false, rate: 0, samples: [] };
+  // recorder on the audio thread (an AudioWorklet, so that a busy page loses none of it),
+  // which keeps the first channel once audioTap.begin() has been called
+  const tapSource = \`registerProcessor('korvendal-tap', class extends AudioWorkletProcessor {
+    constructor() { super(); this.on = false; this.buffer = new Float32Array(8192); this.filled = 0; this.start = 0;
+                    this.port.onmessage = (e) => { this.on = e.data; }; }
+    process(inputs) {
+      const input = inputs[0] && inputs[0][0];
+      if (this.on && input) {
+        if (this.filled === 0) this.start = currentFrame;
+        this.buffer.set(input, this.filled);
+        this.filled += input.length;
+        if (this.filled + 128 > this.buffer.length) {
+          this.port.postMessage({ start: this.start, samples: this.buffer.slice(0, this.filled) });
+          this.filled = 0;
+        }
+      }
+      return true;
+    }
+  });\`;
+  const tapModule = URL.createObjectURL(new Blob([tapSource], { type: 'text/javascript' }));
+  window.audioTap = { nodes: [], recording: false,
+    begin() { this.recording = true; for (const n of this.nodes) n.port.postMessage(true); },
+    // The recording of the context that played (the backend's probing contexts play nothing),
+    // at 22050 samples a second, the sound files' rate, as 16-bit samples in base64
+    take() {
+      const node = this.nodes.reduce((a, b) => (b.chunks.length > (a ? a.chunks.length : 0) ? b : a), null);
+      if (!node || !node.chunks.length) return { rate: 0, data: '' };
+      const chunks = node.chunks, rate = node.context.sampleRate;
+      const first = chunks[0].start, last = chunks[chunks.length - 1];
+      const all = new Float32Array(last.start + last.samples.length - first);
+      for (const c of chunks) all.set(c.samples, c.start - first);
+      const n = Math.floor(all.length * 22050 / rate), out = new Int16Array(n);
+      for (let i = 0; i < n; i++) {
+        const t = i * rate / 22050, k = Math.floor(t), f = t - k;
+        const v = all[k] * (1 - f) + (all[k + 1] ?? 0) * f;
+        out[i] = Math.max(-32768, Math.min(32767, Math.round(v * 32768)));
+      }
+      const bytes = new Uint8Array(out.buffer);
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
+      return { rate: 22050, data: btoa(text) };
+    } };
+  const Base = window.AudioContext;
+  window.AudioContext = class extends Base {
+    constructor(...a) {
+      super(...a);
+      audioContexts.push(this);
+      // (a context closed before the recorder is ready gets none)
+      this.korvendalTap = this.audioWorklet.addModule(tapModule).then(() => {
+        const node = new AudioWorkletNode(this, 'korvendal-tap', { numberOfOutputs: 1, outputChannelCount: [1] });
+        node.chunks = [];
+        node.port.onmessage = (e) => { node.chunks.push(e.data); };
+        if (audioTap.recording) node.port.postMessage(true);
+        audioTap.nodes.push(node);
+        // It writes nothing to its output: connected to the speakers only so that it is pulled
+        connect.call(node, this.destination);
+        return node;
+      }).catch(() => null);
+    }
+  };
   const connect = AudioNode.prototype.connect;
   AudioNode.prototype.connect = function(target, ...rest) {
-    if (target instanceof AudioDestinationNode) {
-      const context = target.context;
-      if (!context.korvendalTap) {
-        context.korvendalTap = context.createScriptProcessor(4096, 1, 1);
-        context.korvendalTap.onaudioprocess = (e) => {
-          if (!audioTap.recording) return;
-          audioTap.rate = context.sampleRate;
-          for (const v of e.inputBuffer.getChannelData(0)) audioTap.samples.push(v);
-        };
-        connect.call(context.korvendalTap, target);
-      }
-      connect.call(this, context.korvendalTap);
+    if (target instanceof AudioDestinationNode && target.context.korvendalTap) {
+      target.context.korvendalTap.then((tap) => tap && connect.call(this, tap));
     }
     return connect.call(this, target, ...rest);
   };
@@ -257,13 +291,58 @@ if (mode === 'prices') {
   process.exit(failures ? 1 : 0);
 }
 
+// The page's speakers from the first press on (audioTap.take()) against its debug log: the
+// first press's click heard there, which lines the game's clock up with the recording; then
+// every kind of sound the game played from then on heard where the log puts it, three of each
+// in different companies of other sounds (sound_match.py played, as the desktop's play test)
+const matcher = join(here, '..', 'scripts', 'sound_match.py');
+const python = '/usr/bin/python3'; // Debian's, with numpy
+const soundFolder = join(here, '..', '..', 'assets', 'sounds');
+const soundName = (cue) => cue.replace(/[A-Z]/g, (c, i) => `${i ? '-' : ''}${c.toLowerCase()}`);
+const heardAsPlayed = (recording) => {
+  const file = join(shots, 'speakers.raw');
+  writeFileSync(file, Buffer.from(recording.data, 'base64'));
+  const seconds = recording.data.length * 3 / 4 / 2 / 22050;
+  const plays = browser.log.map((l) => /^DEBUG: AUDIO: Cue ([A-Za-z]+) played at ([0-9.]+) s$/.exec(l.text)).filter(Boolean)
+    .map((m) => ({ cue: m[1], at: Number(m[2]) }));
+  const click = plays.find((p) => p.cue === 'Click');
+  let found = 'none';
+  try {
+    found = execFileSync(python, [matcher, file, '22050', soundFolder, 'find', 'click', '0', '1.5'], { encoding: 'utf8' }).trim();
+  } catch (e) { found = String(e.stdout).trim() || String(e.stderr).trim(); }
+  check('the first press\'s click is heard at the page\'s speakers', click && recording.rate && /^[0-9.]+ [0-9.]+ [0-9.]+$/.test(found),
+        `${seconds.toFixed(1)} s recorded; the log's first click: ${click ? click.at : 'none'}; the click heard: ${found}`);
+  if (!click || !/^[0-9.]+ [0-9.]+ [0-9.]+$/.test(found)) return;
+  const [heardAt, , gain] = found.split(' ').map(Number);
+  const offset = heardAt - click.at;
+  // From the click on, up to a second before the recording ends
+  const after = plays.filter((p) => p.at >= click.at && p.at + offset < seconds - 1);
+  const kinds = [...new Set(after.map((p) => p.cue))].sort();
+  let report = '', status = 0;
+  try {
+    report = execFileSync(python, [matcher, file, '22050', soundFolder, 'played', offset.toFixed(3), String(gain), '3'],
+                          { encoding: 'utf8', input: after.map((p) => `${soundName(p.cue)} ${p.at}\n`).join('') });
+  } catch (e) { report = `${e.stdout ?? ''}${e.stderr ?? ''}`; status = e.status ?? 1; }
+  console.log(report.trim().split('\n').map((l) => `     ${l}`).join('\n'));
+  const wanted = ['SingleTargetShoot', 'SingleTargetHit', 'EnemyDies', 'Upgrade', 'Click'];
+  check(`every kind of sound the page played is heard where its log puts it (${kinds.join(', ')})`,
+        status === 0 && wanted.every((k) => kinds.includes(k)),
+        `${wanted.filter((k) => !kinds.includes(k)).map((k) => `${k} never played; `).join('')}${report.split('\n').filter((l) => /^MISSING/.test(l)).join('; ')}`);
+};
+
+// A second page, never touched, plays beside the first until its tower falls; its Exit then
+// ends the game and the page says so, and "Play again" starts a new game (Chromium only: a
+// second Firefox on the virtual display would hold back the first)
+const [UW, UH] = [640, 480];
+const untouched = engine === 'chromium' ? await launchBrowser(engine, UW, UH) : null;
+if (untouched) await untouched.navigate(server.url);
+
 try {
   await browser.navigate(server.url);
   const first = await browser.waitForLog(/KORVENDAL: first frame drawn/, 60);
   check('the game draws its first frame', first !== null, 'no frame within 60 s');
   if (first === null) throw new Error('the page did not start');
-  await sleep(1500);
-  check('the loading bar is gone', await browser.evaluate('getComputedStyle(document.getElementById("loading")).display') === 'none');
+  check('the loading bar is gone', await waitFor(browser, 'getComputedStyle(document.getElementById("loading")).display === "none"'));
   // The page brings its own icon: the browser asks the server for no other
   check('the page shows the game\'s icon', await browser.evaluate('document.querySelector("link[rel=icon]")?.href.startsWith("data:image/png") ?? false'));
   const asked = server.requests.filter((r) => !/^\/(index\.html)?$|^\/korvendal\.(js|wasm|data)$/.test(r));
@@ -291,25 +370,19 @@ try {
 
   // The desktop's start / buy / price check: the status lines of a new game, the Upgrades
   // panel's prices, a damage purchase for 10 and every price after it, read exactly. The first
-  // press (the panel's toggle) opens the sound, and its click must reach the speakers.
+  // press (the panel's toggle) opens the sound; what the speakers play from then on is recorded
+  // and heard at the end.
   const shop = await runDriver('shop_and_check page', W, H);
   check('the start / buy / price check: new game, Upgrades panel, damage bought for 10, every price after it',
         shop.status === 0, lastLines(shop.output));
-  const tap = firstPress ?? { rate: 0, samples: [] };
   check('sound starts with the first press', /^(running,?)+$/.test(await audioStates()),
         `audio contexts: ${await audioStates()}`);
-  const match = tap.rate ? bestMatch(tap.samples, readWav(join(here, '..', '..', 'assets', 'sounds', 'click.wav'), tap.rate)) : 0;
-  console.log(`     the click in the page's audio output: match ${match.toFixed(2)} in ${tap.samples.length} samples`);
-  // The click matched 0.95 and 0.64 in runs on a busy machine (mixed with the tower's shots);
-  // silence matches 0, the other sounds at most 0.27 but for the purchase's chime (0.64), which
-  // this press does not make
-  check('the page\'s audio output carries the click', match >= 0.5, `best match ${match.toFixed(2)}`);
 
   // A smaller browser window: the canvas and the status lines follow it
   await browser.setViewport(1000, 640);
-  await sleep(800);
-  check('the canvas follows the resized window',
-        (await browser.evaluate('[canvas.width, canvas.height].join("x")')) === '1000x640');
+  check('the canvas follows the resized window', await waitFor(browser, '[canvas.width, canvas.height].join("x") === "1000x640"'),
+        await browser.evaluate('[canvas.width, canvas.height].join("x")'));
+  await browser.waitFrames(2);
   f = await shot('resized');
   let status = '';
   try { status = helperAt(1000, 640, 'hud_text', f); } catch (e) { status = String(e.stderr).trim(); }
@@ -331,7 +404,7 @@ try {
   check('F12 is kept from the browser', (await browser.evaluate('keysSeen')).includes('F12:true'),
         `keys seen: ${await browser.evaluate('keysSeen.join(" ")')}`);
   const picture = join(downloads, 'screenshot000.png');
-  for (let i = 0; i < 100 && !existsSync(picture); i++) await sleep(100);
+  for (let i = 0; i < 300 && !existsSync(picture); i++) await sleep(100);
   let size = 'no file';
   try {
     size = execFileSync('identify', ['-format', '%wx%h', picture], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
@@ -349,7 +422,7 @@ try {
   try {
     await fresh.navigate(server.url);
     if (!await fresh.waitForLog(/KORVENDAL: first frame drawn/, 60)) throw new Error('the page at 1000 x 640 drew no frame');
-    await sleep(1500);
+    await fresh.waitFrames(10);
     const reference = await fresh.screenshot(join(shots, `${String(++step).padStart(2, '0')}-opened-at-1000x640.png`));
     const share = differingShare(still1, reference, '10%');
     check('after the resize the field is drawn as a page opened at that size draws it', share < 0.03,
@@ -398,7 +471,7 @@ try {
   const lowered = await height();
   check('one notch of the wheel up lowers the camera by one step', lowered === START_HEIGHT - WHEEL_STEP,
         `height ${lowered} after a notch of ${NOTCH} pixels`);
-  await sleep(1500); // the camera eases to its goal
+  await browser.waitFrames(90); // the camera eases to its goal, frame by frame
   f = await shot('wheel-notch');
   const field = fieldShare(f);
   check('after one notch the field fills the view', field > 0.5, `${(field * 100).toFixed(0)} % of the middle is the field`);
@@ -430,7 +503,7 @@ try {
     check('the fullscreen button again leaves it', await browser.evaluate('document.fullscreenElement === null'));
   }
   await browser.press(600, 500);
-  await sleep(1000);
+  await browser.waitFrames(5);
   check('a click on the field after leaving fullscreen stays out of it',
         await browser.evaluate('document.fullscreenElement === null'),
         `fullscreen element: ${await browser.evaluate('String(document.fullscreenElement && document.fullscreenElement.id)')}`);
@@ -456,12 +529,17 @@ try {
 
   // Play on to the full time, then nothing may have gone wrong
   await sleep(Math.max(0, Number(playSeconds) * 1000 - (Date.now() - first.time)));
-  const frames0 = await browser.evaluate('Module.framesDrawn');
-  await sleep(2000);
-  const frames1 = await browser.evaluate('Module.framesDrawn');
+  check(`after ${playSeconds} s of play the game still draws`, await drawsOn(browser, 20), 'not 20 frames in 30 s');
   await shot('end');
-  check(`after ${playSeconds} s of play the game still draws`, frames1 - frames0 >= 20,
-        `${frames1 - frames0} frames in 2 s`);
+  heardAsPlayed(await browser.evaluate('audioTap.take()'));
+
+  // Escape belongs to the browser, never to the game: quick or held, the game plays on
+  await browser.tapKey('Escape');
+  await browser.holdKey('Escape', 0.3);
+  check('Escape, quick or held, leaves the game playing in the page',
+        await drawsOn(browser, 10) && !browser.log.some((l) => /game ended/.test(l.text)) &&
+        await browser.evaluate('getComputedStyle(document.getElementById("ended")).display') === 'none');
+
   const errors = logErrors(browser.log);
   check('no uncaught exception', browser.exceptions.length === 0, browser.exceptions.join('\n'));
   check('no error in the page\'s log', errors.length === 0, errors.join('\n'));
@@ -469,6 +547,51 @@ try {
   check('the browser test ran to its end', false, error.message);
 } finally {
   await browser.close();
+}
+
+// The untouched page, once its tower has fallen: the final score read exactly, Exit, the
+// page's own message, and "Play again"
+if (untouched) {
+  const untouchedShot = async (name) => untouched.screenshot(join(shots, `${String(++step).padStart(2, '0')}-untouched-${name}.png`));
+  const overText = (file) => { try { return helperAt(UW, UH, 'game_over_text', file); } catch (e) { return String(e.stderr).trim(); } };
+  try {
+    // However long the game takes to fall: the page's frames, not the clock, run its time
+    let over = '';
+    for (let look = 0; look < 900 && !/^Game over, score: [0-9]+$/.test(over); look++) {
+      await sleep(2000);
+      over = overText(await untouchedShot('look'));
+    }
+    check('the untouched page\'s tower falls and the final score reads exactly', /^Game over, score: [0-9]+$/.test(over), `read: ${over}`);
+    await untouched.press(...centreOf(UW, UH, 'exit'));
+    const ended = await untouched.waitForLog(/KORVENDAL: game ended/, 30);
+    const cover = await untouched.evaluate(`(() => { const e = document.getElementById('ended');
+      return getComputedStyle(e).display + '|' + e.innerText.replace(/\\s+/g, ' ').trim(); })()`);
+    check('Exit ends the game and the page says "The game has ended." with "Play again"',
+          ended !== null && cover === 'flex|The game has ended. Play again', `log: ${ended ? ended.text : 'no end'}; cover: ${cover}`);
+    await untouchedShot('ended');
+    const from = untouched.log.length;
+    const [ax, ay] = await untouched.evaluate(
+      '(() => { const r = document.querySelector("#ended a").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()');
+    await untouched.press(ax, ay);
+    let again = null;
+    for (let i = 0; i < 600 && !again; i++) {
+      again = untouched.log.slice(from).find((l) => /KORVENDAL: first frame drawn/.test(l.text)) ?? null;
+      if (!again) await sleep(100);
+    }
+    let status = 'no new game';
+    if (again) {
+      for (let i = 0; i < 20; i++) {
+        await sleep(500);
+        try { status = helperAt(UW, UH, 'hud_text', await untouchedShot('again')); } catch (e) { status = String(e.stderr).trim(); }
+        if (status === 'Money: 100 Score: 0 Tower health: 20 Level: 10') break;
+      }
+    }
+    check('"Play again" starts a new game', status === 'Money: 100 Score: 0 Tower health: 20 Level: 10', `read: ${status}`);
+  } catch (error) {
+    check('the untouched page played to its end', false, error.message);
+  } finally {
+    await untouched.close();
+  }
 }
 
 // Without WebGL the page says what it needs
