@@ -396,21 +396,27 @@ status_numbers() {
     4s/^Level: ([0-9]+)$/\1/p' <<<"$lines" | paste -sd ' '
 }
 
-# buy_and_check NAME BASE UNLOCKED [SECONDS]: with the upgrades panel open at base price BASE,
-# waits (SECONDS, 600 unless told) until the money pays for the purchase NAME, buys it, and
-# checks that the money fell by its price (enemies removed meanwhile add 20 each) and that
-# every price the panel then shows follows the rule at BASE + 10. Fails the test on anything
-# else read; returns 2 when the tower falls first, before the purchase is seen through.
+# buy_and_check NAME BASE UNLOCKED: with the upgrades panel open at base price BASE, waits
+# until the money pays for the purchase NAME, buys it, and checks that the money fell by its
+# price (enemies removed meanwhile add 20 each) and that every price the panel then shows
+# follows the rule at BASE + 10. With the statistics panel open too (STATS_OPEN=1), the same
+# look must show the statistics of what this game has bought (GAME_BOUGHT), so no fall of the
+# tower can come between the purchase and the look at its effect. Fails the test on anything
+# else read; returns 2 when the tower falls first, before the purchase is seen through. The
+# wait is for the money or the fall: a busy machine draws fewer frames and the game's time
+# runs slower, so no clock says when either comes (the test's own time limit stands above).
+STATS_OPEN=0
+GAME_BOUGHT=() # the kinds of purchase made in the current game, in turn
 buy_and_check() {
-  local name=$1 base=$2 unlocked=$3 price numbers money score end=$((SECONDS + ${4:-600}))
+  local name=$1 base=$2 unlocked=$3 price numbers money score
   price=$(price_of "$name" "$base")
   while :; do
     LOOK=$(shot "before-$name")
     hud_gone && return 2
-    numbers=$(status_numbers "$LOOK" 2>&1) || fail "status lines before buying $name: $numbers"
+    numbers=$(status_numbers "$LOOK" 2>&1) || { hud_gone && return 2; fail "status lines before buying $name: $numbers"; }
     read -r money score _ <<<"$numbers"
     [ "$money" -ge "$price" ] && break
-    [ "$SECONDS" -lt "$end" ] && game_running || fail "the money never reached $price for $name (last read $numbers)"
+    game_running || fail "the game ended while waiting for the money for $name (last read $numbers)"
     sleep 1
   done
   press_place "$name"
@@ -419,11 +425,28 @@ buy_and_check() {
     hud_gone && return 2
     fail "money after buying $name for $price from $money at score $score: $READ"
   fi
-  if ! look_until 10 "prices-after-$name" prices_are $((base + 10)) "$unlocked"; then
+  GAME_BOUGHT+=("$name")
+  if ! look_until 10 "prices-after-$name" prices_and_stats_are $((base + 10)) "$unlocked"; then
     hud_gone && return 2
-    fail "prices after buying $name at base $base: $READ"
+    fail "after buying $name at base $base: $READ"
   fi
-  echo "bought $name for $price at $SECONDS s; every price then read as the rule gives at base $((base + 10))"
+  echo "bought $name for $price at $SECONDS s; every price then read as the rule gives at base $((base + 10))$(
+    [ "$STATS_OPEN" = 0 ] || echo ", and the statistics as $name makes them")"
+}
+
+# prices_and_stats_are BASE UNLOCKED: prices_are, and with the statistics panel open
+# (STATS_OPEN=1) stats_are for this game's purchases, in the same look
+prices_and_stats_are() {
+  prices_are "$1" "$2" || return 1
+  [ "$STATS_OPEN" = 0 ] || stats_are "${GAME_BOUGHT[@]}"
+}
+
+# stats_are KIND...: the open statistics panel in the newest look shows what a new game shows
+# once each named kind has been bought once (the splash lines only once it is unlocked)
+stats_are() {
+  local places=("${STATS_PLACES[@]}")
+  [[ " $* " == *" splash_unlock "* ]] || places=("${STATS_PLACES[@]:0:4}")
+  places_read "$(stats_after "$@")" "${places[@]}"
 }
 
 # stats_after KIND...: the statistics panel's lines, joined by " / ", once each named kind of
@@ -482,6 +505,7 @@ shop_and_check() {
   press_place single_damage "$hold"
   look_until "$patience" "$how-bought" status_is +90 - - - || fail "$how: money after buying damage for 10: $READ"
   look_until "$patience" "$how-price" prices_are 20 0 || fail "$how: upgrade buttons after the purchase read: $READ"
+  GAME_BOUGHT=(single_damage)
 }
 
 # buy_in_turn BASE UNLOCKED NAME...: with the upgrades panel open at base price BASE (the
@@ -489,11 +513,14 @@ shop_and_check() {
 # buy_and_check: the money it takes, and every price the panel shows after it. Returns 2 when
 # the tower falls first, leaving in TO_BUY what was not bought yet, with the splash weapon's
 # unlock put first where one of its upgrades is left but not the unlock: what a new game needs.
+# BOUGHT_NOW counts the purchases this call made.
 TO_BUY=()
+BOUGHT_NOW=0
 buy_in_turn() {
   local base=$1 unlocked=$2 status
   shift 2
   TO_BUY=("$@")
+  BOUGHT_NOW=0
   while [ "${#TO_BUY[@]}" -gt 0 ]; do
     buy_and_check "${TO_BUY[0]}" "$base" "$unlocked" && status=0 || status=$?
     if [ "$status" -eq 2 ]; then
@@ -503,19 +530,31 @@ buy_in_turn() {
     [ "$status" -eq 0 ] || fail "buying ${TO_BUY[0]} ended with status $status"
     [ "${TO_BUY[0]}" = splash_unlock ] && unlocked=1
     TO_BUY=("${TO_BUY[@]:1}")
+    BOUGHT_NOW=$((BOUGHT_NOW + 1))
     base=$((base + 10))
   done
 }
 
-# purchase_run BASE UNLOCKED NAME...: the purchases NAME... in turn (buy_in_turn); where the
-# tower falls first the game is restarted (its status lines checked) and the rest bought in
-# the new one; a second fall fails the test.
-purchase_run() {
-  buy_in_turn "$@" && return 0
-  echo "the tower fell before ${TO_BUY[*]} could be paid for: bought in a new game"
+# restart_after_fall: Restart on the game-over screen, and the status lines of the new game
+restart_after_fall() {
   press_place restart
   look_until 10 restarted status_is 100 0 20 10 || fail "status lines after Restart: $READ"
-  buy_in_turn 10 0 "${TO_BUY[@]}" || fail "the restarted game fell too before ${TO_BUY[*]} could be paid for"
+  GAME_BOUGHT=()
+}
+
+# purchase_run BASE UNLOCKED NAME...: the purchases NAME... in turn (buy_in_turn); wherever the
+# tower falls first the game is restarted (restart_after_fall) and the rest bought in the new
+# one, as often as it takes. Every game pays at least 500 (its 100 and 20 for each of the 20
+# enemies that take the tower's health), more than any one purchase of a new game costs: a
+# new game that falls before it has bought anything fails the test.
+purchase_run() {
+  buy_in_turn "$@" && return 0
+  while :; do
+    echo "the tower fell before ${TO_BUY[*]} could be paid for: bought in a new game"
+    restart_after_fall
+    buy_in_turn 10 0 "${TO_BUY[@]}" && return 0
+    [ "$BOUGHT_NOW" -gt 0 ] || fail "a new game fell before it could pay for ${TO_BUY[0]}"
+  done
 }
 
 # fail MESSAGE: ends the test, leaving the screenshots for inspection

@@ -162,21 +162,24 @@ way=$(change "$edges0" "$edges" width)
 echo "camera: field at $edges0 followed A, D, W, S and the wheel"
 
 # Prices across a run of purchases of every kind, the splash weapon unlocked on the way (the
-# single-target damage was bought above): each bought once the money is there, the money and
-# every shown price read after each, and then what was bought in the statistics panel. The
-# money comes mostly with the enemies that reach the tower, and a game may end before it has
-# paid for all: the rest are bought in the restarted game below.
+# single-target damage was bought above): each bought once the money is there, the money, every
+# shown price and the statistics panel read in one look after each, so that a fall of the tower
+# cannot come between a purchase and the check of what it did. The money comes mostly with the
+# enemies that reach the tower, and a game may end before it has paid for all: the rest are
+# bought in the restarted game below.
 press_place upgrades_toggle
-all=(splash_unlock extra_projectile splash_area single_speed splash_damage splash_speed)
-if buy_in_turn 20 0 "${all[@]}"; then
-  press_place stats_toggle
-  look_until 10 stats places_read "$(stats_after single_damage "${all[@]}")" "${STATS_PLACES[@]}" || fail "stats read: $READ"
-  press_place stats_toggle
+press_place stats_toggle
+if look_until 10 stats-open stats_are single_damage; then
+  STATS_OPEN=1
+  all=(splash_unlock extra_projectile splash_area single_speed splash_damage splash_speed)
+  buy_in_turn 20 0 "${all[@]}" || echo "the tower fell before ${TO_BUY[*]} could be paid for"
 else
-  echo "the tower fell before ${TO_BUY[*]} could be paid for"
+  hud_gone || fail "stats read: $READ"
+  TO_BUY=(splash_unlock extra_projectile splash_area single_speed splash_damage splash_speed)
+  echo "the tower fell before the statistics panel was read"
 fi
 
-text=$(wait_for_game_over 900) || fail "the tower did not fall: $text"
+text=$(wait_for_game_over 2400) || fail "the tower did not fall: $text"
 echo "played game: $text"
 # Each of the tower's 20 points of health went with an enemy that was removed and scored
 score=$(over_score "$text")
@@ -191,24 +194,18 @@ read -r deaths losses overs <<<"$counts"
 echo "up to the fall: $deaths deaths, $losses losses of health, $overs game over played"
 
 # Restart: the status lines of a new game; the single-target priority is back to its start
-# value while the splash priority keeps the player's choice
-press_place restart
-look_until 10 restarted status_is 100 0 20 10 || fail "status lines after Restart: $READ"
+# value while the splash priority keeps the player's choice (a new game is minutes from a fall)
+restart_after_fall
 press_place priority_toggle
 look_until 10 restarted-priorities places_read "Lowest health / Closest to tower" splash_priority single_priority ||
   fail "priorities after Restart read: $READ"
 press_place priority_toggle
 
-# The purchases the fallen game could not pay for, in the new one (the upgrades panel is still
-# open)
+# The purchases the fallen game could not pay for, in the new one (the upgrades and statistics
+# panels are still open), restarted again wherever its tower falls too
 if [ "${#TO_BUY[@]}" -gt 0 ]; then
-  left=("${TO_BUY[@]}")
-  buy_in_turn 10 0 "${left[@]}" || fail "the restarted game fell too before ${TO_BUY[*]} could be paid for"
-  places=("${STATS_PLACES[@]}")
-  [[ " ${left[*]} " == *" splash_unlock "* ]] || places=("${STATS_PLACES[@]:0:4}")
-  press_place stats_toggle
-  look_until 10 restarted-stats places_read "$(stats_after "${left[@]}")" "${places[@]}" ||
-    fail "stats in the restarted game read: $READ"
+  STATS_OPEN=1
+  purchase_run 10 0 "${TO_BUY[@]}"
 fi
 
 # Every kind of sound the played game played, heard at the speaker where its log puts it
@@ -225,7 +222,7 @@ report=$(sanitizer_report)
 
 # The untouched game has fallen meanwhile: its Exit ends the program with status 0
 switch_to exit
-text=$(wait_for_game_over 900) || fail "the tower of the untouched game did not fall: $text"
+text=$(wait_for_game_over 2400) || fail "the tower of the untouched game did not fall: $text"
 echo "untouched game: $text"
 # 20 of the score are the enemies that took the tower's health. The tower's own kills are few:
 # one shot of damage 1 every 1.5 s takes 15 s to remove even a light enemy, and an untouched
