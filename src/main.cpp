@@ -3,13 +3,8 @@
  *
  *  main runs the start-up steps in order, then the frame loop, then ends the game.
  **********************************************************************************************/
-#include "interface/interface.h"
-#include "presentation/camera_rig.h"
-#include "presentation/scene_models.h"
-#include "presentation/scene_render.h"
 #include "program/exit_signals.h"
 #include "program/program.h"
-#include "raylib.h"
 
 int main()
 {
@@ -23,15 +18,7 @@ int main()
     SetGameWindowIcon();
     OpenGameAudio(); // a page opens its audio after its first frame
     InitGame();
-    PrepareSceneRendering(); // instance buffer for drawing crowds
-    TuneMemoryForDrawing();
-    LoadInterfaceStyle(AssetRoot());
-    InitCameraRig();
-    BuildSceneryModels();
-    InitSceneLighting();
-    // raylib 6 has no camera modes to select: the rig steers the camera itself
-    SetTargetFPS(TARGET_FPS);
-    ResetLoopState();
+    PrepareFrameLoop();
 
     RunFrameLoop(); // in a page, the browser's frames end the game themselves
     EndGame();

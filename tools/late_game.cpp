@@ -7,13 +7,8 @@
  *
  *  late_game [PURCHASES [MONEY]]   100 purchases and 5000 money left unless told
  **********************************************************************************************/
-#include "interface/interface.h"
-#include "presentation/camera_rig.h"
-#include "presentation/scene_models.h"
-#include "presentation/scene_render.h"
 #include "program/exit_signals.h"
 #include "program/program.h"
-#include "raylib.h"
 #include "towers/towers.h"
 
 #include <cstdio>
@@ -64,14 +59,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "late_game: a purchase was refused\n");
         return 1;
     }
-    PrepareSceneRendering();
-    TuneMemoryForDrawing();
-    LoadInterfaceStyle(AssetRoot());
-    InitCameraRig();
-    BuildSceneryModels();
-    InitSceneLighting();
-    SetTargetFPS(TARGET_FPS);
-    ResetLoopState();
+    PrepareFrameLoop();
 
     RunFrameLoop();
     EndGame();

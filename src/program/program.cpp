@@ -81,6 +81,19 @@ void ResetLoopState()
     interfaceState = InterfaceState{};
 }
 
+void PrepareFrameLoop()
+{
+    PrepareSceneRendering(); // instance buffer for drawing crowds
+    TuneMemoryForDrawing();
+    LoadInterfaceStyle(AssetRoot());
+    InitCameraRig();
+    BuildSceneryModels();
+    InitSceneLighting();
+    // raylib 6 has no camera modes to select: the rig steers the camera itself
+    SetTargetFPS(TARGET_FPS);
+    ResetLoopState();
+}
+
 float CapFrameTime(float frameTime) { return std::min(frameTime, MAX_FRAME_TIME); }
 
 // The frame's cues played, or dropped where no one can hear them yet

@@ -39,6 +39,9 @@ void InitGame();             // new game, sounds, route and tower tables, actor 
 void LoadGameSounds();       // the sound effects with the game, where the audio is open already
 void InitSceneLighting();    // lighting shader, the models' materials and the one light
 void ResetLoopState();       // exit flag and panel flags cleared before the first frame
+// The steps after InitGame, up to the first frame: the scene's buffers and models, the
+// allocator, the interface style, the camera rig, the lighting, the frame rate, ResetLoopState
+void PrepareFrameLoop();
 
 float CapFrameTime(float frameTime); // a slow frame never advances the game by more than the cap
 void UpdateFrame(float dt);          // camera rig, the game's step and its cues
