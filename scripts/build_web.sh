@@ -7,6 +7,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
 bash scripts/setup_web.sh
+# One build at a time: tests that run beside each other (the page's, the release's web zip)
+# each build what they need first, and the same targets must not be built twice at once
+mkdir -p build
+exec {build_lock}>build/.web-build.lock
+flock "$build_lock"
 # emscripten's JS optimizer needs Debian's acorn, which only Debian's own Node finds by itself
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 # A build/web configured from elsewhere (before the page was part of the root project, its own

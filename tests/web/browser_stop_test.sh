@@ -13,10 +13,15 @@ temp_base=${TMPDIR:-/tmp}
 run=""
 trap '[ -z "$run" ] || kill -KILL -- "-$run" 2>/dev/null; pkill -KILL -f "$TMPDIR/korvendal-" 2>/dev/null' EXIT
 
-# left: the processes of the stopped test still there: anything of its process group, and
-# any browser with its profile in the test's own temporary folder
+# left: the processes of the stopped test still running: anything of its process group, and
+# any browser with its profile in the test's own temporary folder (a zombie has ended: only its
+# entry waits for a parent to clear it)
 left() {
-  { pgrep -g "$run" -a 2>/dev/null; pgrep -a -f "$TMPDIR/korvendal-"; } | grep -v "^$$ " || true
+  local pid state
+  for pid in $(pgrep -g "$run" 2>/dev/null) $(pgrep -f "$TMPDIR/korvendal-"); do
+    state=$(ps -o stat= -p "$pid" 2>/dev/null) || continue
+    [[ "$state" == Z* ]] || echo "$pid $(ps -o args= -p "$pid" 2>/dev/null)"
+  done
 }
 gone() { [ -z "$(left)" ]; }
 

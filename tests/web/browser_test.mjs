@@ -104,7 +104,7 @@ const check = (what, ok, detail = '') => {
 const server = await serve(buildDir);
 // The prices run plays for minutes: a smaller page draws its frames sooner, and the game's time
 // (at most a 60th of a second a frame) runs nearer the clock's
-const [pageWidth, pageHeight] = mode === 'prices' ? [900, 460] : [1200, 700];
+const [pageWidth, pageHeight] = { prices: [900, 460], exit: [640, 480] }[mode] ?? [1200, 700];
 const browser = await launchBrowser(engine, pageWidth, pageHeight);
 
 // The driver's own checks run on the page (game_driver.sh with tests/web/page_input.sh): their
@@ -339,12 +339,60 @@ const heardAsPlayed = (recording) => {
         `${unheard.map((n) => `${n} heard at none of its plays looked at; `).join('')}(${lines.filter((l) => /^MISSING/.test(l)).length} plays missed)`);
 };
 
-// A second page, never touched, plays beside the first until its tower falls; its Exit then
-// ends the game and the page says so, and "Play again" starts a new game (Chromium only: a
-// second Firefox on the virtual display would hold back the first)
-const [UW, UH] = [640, 480];
-const untouched = engine === 'chromium' ? await launchBrowser(engine, UW, UH) : null;
-if (untouched) await untouched.navigate(server.url);
+// "exit": one page, never touched, plays until its tower falls; the final score read exactly,
+// Exit ends the game and the page says so, and "Play again" starts a new game. As long as the
+// game takes to fall (minutes), on a small page that draws quickly. This alone.
+if (mode === 'exit') {
+  const [UW, UH] = [640, 480];
+  const untouched = browser;
+  await browser.setViewport(UW, UH);
+  await untouched.navigate(server.url);
+  const untouchedShot = async (name) => untouched.screenshot(join(shots, `${String(++step).padStart(2, '0')}-untouched-${name}.png`));
+  const overText = (file) => { try { return helperAt(UW, UH, 'game_over_text', file); } catch (e) { return String(e.stderr).trim(); } };
+  try {
+    // However long the game takes to fall: the page's frames, not the clock, run its time
+    let over = '';
+    for (let look = 0; look < 900 && !/^Game over, score: [0-9]+$/.test(over); look++) {
+      await sleep(2000);
+      over = overText(await untouchedShot('look'));
+    }
+    check('the untouched page\'s tower falls and the final score reads exactly', /^Game over, score: [0-9]+$/.test(over), `read: ${over}`);
+    await untouched.press(...centreOf(UW, UH, 'exit'));
+    const ended = await untouched.waitForLog(/KORVENDAL: game ended/, 30);
+    const cover = await untouched.evaluate(`(() => { const e = document.getElementById('ended');
+      return getComputedStyle(e).display + '|' + e.innerText.replace(/\\s+/g, ' ').trim(); })()`);
+    check('Exit ends the game and the page says "The game has ended." with "Play again"',
+          ended !== null && cover === 'flex|The game has ended. Play again', `log: ${ended ? ended.text : 'no end'}; cover: ${cover}`);
+    await untouchedShot('ended');
+    const from = untouched.log.length;
+    const [ax, ay] = await untouched.evaluate(
+      '(() => { const r = document.querySelector("#ended a").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()');
+    await untouched.press(ax, ay);
+    let again = null;
+    for (let i = 0; i < 600 && !again; i++) {
+      again = untouched.log.slice(from).find((l) => /KORVENDAL: first frame drawn/.test(l.text)) ?? null;
+      if (!again) await sleep(100);
+    }
+    let status = 'no new game';
+    if (again) {
+      for (let i = 0; i < 20; i++) {
+        await sleep(500);
+        try { status = helperAt(UW, UH, 'hud_text', await untouchedShot('again')); } catch (e) { status = String(e.stderr).trim(); }
+        if (status === 'Money: 100 Score: 0 Tower health: 20 Level: 10') break;
+      }
+    }
+    check('"Play again" starts a new game', status === 'Money: 100 Score: 0 Tower health: 20 Level: 10', `read: ${status}`);
+  } catch (error) {
+    check('the untouched page played to its end', false, error.message);
+  } finally {
+    await untouched.close();
+  }
+  server.close();
+  control.close();
+  console.log(`${passes} passed, ${failures} failed`);
+  if (!failures) rmSync(shots, { recursive: true, force: true });
+  process.exit(failures ? 1 : 0);
+}
 
 try {
   await browser.navigate(server.url);
@@ -556,51 +604,6 @@ try {
   check('the browser test ran to its end', false, error.message);
 } finally {
   await browser.close();
-}
-
-// The untouched page, once its tower has fallen: the final score read exactly, Exit, the
-// page's own message, and "Play again"
-if (untouched) {
-  const untouchedShot = async (name) => untouched.screenshot(join(shots, `${String(++step).padStart(2, '0')}-untouched-${name}.png`));
-  const overText = (file) => { try { return helperAt(UW, UH, 'game_over_text', file); } catch (e) { return String(e.stderr).trim(); } };
-  try {
-    // However long the game takes to fall: the page's frames, not the clock, run its time
-    let over = '';
-    for (let look = 0; look < 900 && !/^Game over, score: [0-9]+$/.test(over); look++) {
-      await sleep(2000);
-      over = overText(await untouchedShot('look'));
-    }
-    check('the untouched page\'s tower falls and the final score reads exactly', /^Game over, score: [0-9]+$/.test(over), `read: ${over}`);
-    await untouched.press(...centreOf(UW, UH, 'exit'));
-    const ended = await untouched.waitForLog(/KORVENDAL: game ended/, 30);
-    const cover = await untouched.evaluate(`(() => { const e = document.getElementById('ended');
-      return getComputedStyle(e).display + '|' + e.innerText.replace(/\\s+/g, ' ').trim(); })()`);
-    check('Exit ends the game and the page says "The game has ended." with "Play again"',
-          ended !== null && cover === 'flex|The game has ended. Play again', `log: ${ended ? ended.text : 'no end'}; cover: ${cover}`);
-    await untouchedShot('ended');
-    const from = untouched.log.length;
-    const [ax, ay] = await untouched.evaluate(
-      '(() => { const r = document.querySelector("#ended a").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()');
-    await untouched.press(ax, ay);
-    let again = null;
-    for (let i = 0; i < 600 && !again; i++) {
-      again = untouched.log.slice(from).find((l) => /KORVENDAL: first frame drawn/.test(l.text)) ?? null;
-      if (!again) await sleep(100);
-    }
-    let status = 'no new game';
-    if (again) {
-      for (let i = 0; i < 20; i++) {
-        await sleep(500);
-        try { status = helperAt(UW, UH, 'hud_text', await untouchedShot('again')); } catch (e) { status = String(e.stderr).trim(); }
-        if (status === 'Money: 100 Score: 0 Tower health: 20 Level: 10') break;
-      }
-    }
-    check('"Play again" starts a new game', status === 'Money: 100 Score: 0 Tower health: 20 Level: 10', `read: ${status}`);
-  } catch (error) {
-    check('the untouched page played to its end', false, error.message);
-  } finally {
-    await untouched.close();
-  }
 }
 
 // Without WebGL the page says what it needs

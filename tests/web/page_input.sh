@@ -4,8 +4,17 @@
 # its control address (PAGE_CONTROL); the text is read with the page's renderer's glyph table
 # (KORVENDAL_GLYPHS). W and H are the page's size.
 
-# control PATH: asks the browser test; prints its answer, fails on a refusal
-control() { curl -sf --max-time 120 "$PAGE_CONTROL/$1"; }
+# control PATH: asks the browser test; prints its answer, fails on a refusal. A browser test
+# that can no longer be reached has ended: so does this driver, from wherever it is called
+control() {
+  local status=0
+  curl -sf --max-time 120 "$PAGE_CONTROL/$1" || status=$?
+  if [ "$status" -eq 7 ]; then
+    echo "the browser test is gone: the driver ends" >&2
+    kill -KILL $$
+  fi
+  return "$status"
+}
 
 # press X Y [SECONDS]: a left press on the page, held SECONDS (0.2 unless told) and two frames
 press() {

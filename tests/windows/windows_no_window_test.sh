@@ -17,16 +17,22 @@ bash scripts/build_windows.sh || fail "the Windows build failed"
 folder=$root/build/windows/korvendal
 trap 'end_wine; end_test' EXIT
 
-# No display. The trace of calls is kept to the message box alone.
+# No display: once as a player starts it, for its status and its error stream, and once with
+# wine's trace of calls kept to the message box, for the box asked for (the trace's lines from
+# other threads share the error stream and may cut into the program's line)
 unset DISPLAY
 prepare_wine || fail "no wine prefix"
-"$WINE" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d user32.MessageBoxA /f >/dev/null 2>&1 ||
-  fail "the trace could not be kept to the message box"
 log=$SHOT_DIR/no-display.log
-(cd "$folder" && WINEDEBUG=+relay exec timeout 120 "$WINE" korvendal.exe) >"$log" 2>&1
+(cd "$folder" && exec timeout 120 "$WINE" korvendal.exe) >"$log" 2>&1
 status=$?
 [ "$status" -eq 1 ] || fail "no display: exit status $status, not 1: $(tail -n 5 "$log")"
 tr -d '\r' <"$log" | grep -qxF "$WANTED" || fail "no display: the line is not on the error stream: $(tail -n 5 "$log")"
+"$WINE" reg add 'HKCU\Software\Wine\Debug' /v RelayInclude /d user32.MessageBoxA /f >/dev/null 2>&1 ||
+  fail "the trace could not be kept to the message box"
+log=$SHOT_DIR/no-display-traced.log
+(cd "$folder" && WINEDEBUG=+relay exec timeout 120 "$WINE" korvendal.exe) >"$log" 2>&1
+status=$?
+[ "$status" -eq 1 ] || fail "no display, traced: exit status $status, not 1: $(tail -n 5 "$log")"
 call=$(grep -F 'Call user32.MessageBoxA(' "$log")
 [[ "$call" == *"\"$WANTED\","*"\"Korvendal\",00000010)"* ]] ||
   fail "no display: no message box with the line, the title and the error icon was asked for: ${call:-no call}"
