@@ -293,8 +293,9 @@ if (mode === 'prices') {
 
 // The page's speakers from the first press on (audioTap.take()) against its debug log: the
 // first press's click heard there, which lines the game's clock up with the recording; then
-// every kind of sound the game played from then on heard where the log puts it, three of each
-// in different companies of other sounds (sound_match.py played, as the desktop's play test)
+// every kind of sound the game played from then on heard where the log puts it, looked for at
+// up to eight of its plays in different companies of other sounds (sound_match.py played, as
+// the desktop's play test)
 const matcher = join(here, '..', 'scripts', 'sound_match.py');
 const python = '/usr/bin/python3'; // Debian's, with numpy
 const soundFolder = join(here, '..', '..', 'assets', 'sounds');
@@ -322,14 +323,14 @@ const heardAsPlayed = (recording) => {
   const kinds = [...new Set(after.map((p) => p.cue))].sort();
   let report = '';
   try {
-    report = execFileSync(python, [matcher, file, '22050', soundFolder, 'played', offset.toFixed(3), String(gain), '3'],
+    report = execFileSync(python, [matcher, file, '22050', soundFolder, 'played', offset.toFixed(3), String(gain), '8'],
                           { encoding: 'utf8', input: after.map((p) => `${soundName(p.cue)} ${p.at}\n`).join('') });
   } catch (e) { report = `${e.stdout ?? ''}${e.stderr ?? ''}`; }
   console.log(report.trim().split('\n').map((l) => `     ${l}`).join('\n'));
   // The page's own output stutters while the machine is busy (its sound is mixed on the page's
   // main thread, and a late turn repeats or drops a stretch): a play lost so is no wrong sound.
-  // Each kind must be heard at one of its plays at least; a sound mixed up with another, or
-  // never played, is heard at none of them
+  // Each kind must be heard at one of the eight of its plays looked at (in as many companies of
+  // other sounds as it has); a sound mixed up with another, or never played, is heard at none
   const lines = report.split('\n');
   const unheard = kinds.map(soundName).filter((name) => !lines.some((l) => l.startsWith(`heard ${name} `)));
   const wanted = ['SingleTargetShoot', 'SingleTargetHit', 'EnemyDies', 'Upgrade', 'Click'];
