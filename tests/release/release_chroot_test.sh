@@ -122,12 +122,14 @@ play_as_player() {
   # Read whole first: the icon's listing is long, and a reader that stops early would cut it off
   [[ "$(xprop -id "$GAME_WINDOW" _NET_WM_ICON)" == *"Icon (64 x 64)"* ]] || fail "$how: the window shows no game icon"
   # The shared start / buy / price check, as on the desktop and under wine
-  shop_and_check "$how" 1
+  # A frame may be seconds apart there while the suite's other tests build and play: each look
+  # waits up to a minute for what a press must show
+  SHOP_PATIENCE=60 shop_and_check "$how" 1
   # One quick click, press and release between two frames as a touchpad's tap makes them,
   # opens the statistics panel: the players' raylib carries the quick-press mend too
   read -r x y <<<"$(place_centre stats_toggle)"
   xdotool mousemove "$x" "$y" && sleep 0.5 && xdotool click 1 || fail "$how: xdotool could not click"
-  look_until 10 "$how-quick-click" stats_are single_damage || fail "$how: a quick click did not open the statistics panel: $READ"
+  look_until 60 "$how-quick-click" stats_are single_damage || fail "$how: a quick click did not open the statistics panel: $READ"
   hold_key F12 1
   wait_until 30 test -s "$sys/home/player/screenshot000.png" ||
     fail "$how: F12 wrote no screenshot000.png into the player's home folder: $(grep -i screenshot "$GAME_LOG")"
