@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A page test that is stopped leaves nothing behind: its browser, the browser's helpers and its
-# page server end with it. Stopped as Ctrl+C stops it (SIGINT to its whole process group), and
+# A page test that is stopped leaves no browser or server behind: its browser, the browser's
+# helpers and its page server end with it. Stopped as Ctrl+C stops it (SIGINT to its whole process group), and
 # as a time-out that kills only the test's own Node process (SIGKILL, no handler runs), each
 # once the test's browser is up and its page is playing. Run from the project root.
 set -uo pipefail
@@ -13,12 +13,14 @@ temp_base=${TMPDIR:-/tmp}
 run=""
 trap '[ -z "$run" ] || kill -KILL -- "-$run" 2>/dev/null; pkill -KILL -f "$TMPDIR/korvendal-" 2>/dev/null' EXIT
 
-# left: the processes of the stopped test still running: anything of its process group, and
-# any browser with its profile in the test's own temporary folder (a zombie has ended: only its
-# entry waits for a parent to clear it)
+# left: the browser and the server of the stopped test still running: any browser with its
+# profile in the test's own temporary folder, and the test's Node process, which holds the
+# page server (a zombie has ended: only its entry waits for a parent to clear it). The
+# driver's shell that was asking the test for a screenshot ends by itself once it finds the
+# test gone.
 left() {
   local pid state
-  for pid in $(pgrep -g "$run" 2>/dev/null) $(pgrep -f "$TMPDIR/korvendal-"); do
+  for pid in $(pgrep -g "$run" node 2>/dev/null) $(pgrep -f "$TMPDIR/korvendal-"); do
     state=$(ps -o stat= -p "$pid" 2>/dev/null) || continue
     [[ "$state" == Z* ]] || echo "$pid $(ps -o args= -p "$pid" 2>/dev/null)"
   done
