@@ -44,8 +44,9 @@ pressed=$(recorded)
 heard_at click "$pressed" "$gain" || fail "no click at the press on Upgrades ($pressed s); heard: $HEARD"
 echo "Upgrades pressed at $pressed s; heard: $HEARD"
 
-# A damage purchase: the upgrade sound
-sleep 1
+# A damage purchase, once the panel shows its button (a busy machine draws it late): the
+# upgrade sound
+look_until 30 upgrades-open prices_are 10 0 || fail "the upgrades panel did not open: $READ"
 read -r x y <<<"$(place_centre single_damage)" || fail "no place single_damage"
 xdotool mousemove "$x" "$y" && sleep 0.1 && xdotool mousedown 1 && sleep 0.2 || fail "xdotool failed"
 xdotool mouseup 1 || fail "xdotool failed"
