@@ -39,8 +39,10 @@ LEAST_MATCH = 0.3  # below this no further part is taken out
 SHOWN_MATCH = 0.7  # weaker parts are only counted in what is printed
 LOUDNESS_SPREAD = 0.3  # every sound plays at full volume: each part as loud as the first, +-30 %
 # Seconds around a played sound's time where it may start: its buffer plays it a little later;
-# in runs, loaded or not, each started within 0.05 s of its time
-EARLY, LATE = 0.2, 0.4
+# in runs, loaded or not, each started within 0.05 s of its time on the desktop. A page's sound,
+# mixed on its main thread, comes up to 0.4 s off on a busy machine: its test widens the window
+# (SOUND_MATCH_EARLY, SOUND_MATCH_LATE)
+EARLY, LATE = float(os.environ.get("SOUND_MATCH_EARLY", 0.2)), float(os.environ.get("SOUND_MATCH_LATE", 0.4))
 COMPANY_SPAN = 0.5  # seconds: sounds played this close to one another are heard together
 
 

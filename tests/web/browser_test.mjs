@@ -324,7 +324,9 @@ const heardAsPlayed = (recording) => {
   let report = '';
   try {
     report = execFileSync(python, [matcher, file, '22050', soundFolder, 'played', offset.toFixed(3), String(gain), '8'],
-                          { encoding: 'utf8', input: after.map((p) => `${soundName(p.cue)} ${p.at}\n`).join('') });
+                          { encoding: 'utf8', input: after.map((p) => `${soundName(p.cue)} ${p.at}\n`).join(''),
+                            // the page's output comes up to 0.4 s off its log's time on a busy machine
+                            env: { ...process.env, SOUND_MATCH_EARLY: '0.6', SOUND_MATCH_LATE: '0.8' } });
   } catch (e) { report = `${e.stdout ?? ''}${e.stderr ?? ''}`; }
   console.log(report.trim().split('\n').map((l) => `     ${l}`).join('\n'));
   // The page's own output stutters while the machine is busy (its sound is mixed on the page's
