@@ -12,7 +12,8 @@
 # time), so that it runs on glibc 2.31 and newer.
 # Arguments pick some of linux, windows, web (all three by default); "linux" makes both the
 # tarball and the .deb. A run replaces the artifacts of the kinds it makes and keeps the others'
-# of this version, which SHA256SUMS then covers too. As root on a fresh Debian 12 machine it sets everything up first.
+# of this version, which SHA256SUMS then covers too. As root on a fresh Debian 12 machine it
+# sets everything up first.
 # Every download carries the game's licence (LICENSE) and the notices of what it links in.
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -513,14 +513,11 @@ shop_and_check() {
 # buy_and_check: the money it takes, and every price the panel shows after it. Returns 2 when
 # the tower falls first, leaving in TO_BUY what was not bought yet, with the splash weapon's
 # unlock put first where one of its upgrades is left but not the unlock: what a new game needs.
-# BOUGHT_NOW counts the purchases this call made.
 TO_BUY=()
-BOUGHT_NOW=0
 buy_in_turn() {
   local base=$1 unlocked=$2 status
   shift 2
   TO_BUY=("$@")
-  BOUGHT_NOW=0
   while [ "${#TO_BUY[@]}" -gt 0 ]; do
     buy_and_check "${TO_BUY[0]}" "$base" "$unlocked" && status=0 || status=$?
     if [ "$status" -eq 2 ]; then
@@ -530,7 +527,6 @@ buy_in_turn() {
     [ "$status" -eq 0 ] || fail "buying ${TO_BUY[0]} ended with status $status"
     [ "${TO_BUY[0]}" = splash_unlock ] && unlocked=1
     TO_BUY=("${TO_BUY[@]:1}")
-    BOUGHT_NOW=$((BOUGHT_NOW + 1))
     base=$((base + 10))
   done
 }
@@ -553,7 +549,7 @@ purchase_run() {
     echo "the tower fell before ${TO_BUY[*]} could be paid for: bought in a new game"
     restart_after_fall
     buy_in_turn 10 0 "${TO_BUY[@]}" && return 0
-    [ "$BOUGHT_NOW" -gt 0 ] || fail "a new game fell before it could pay for ${TO_BUY[0]}"
+    [ "${#GAME_BOUGHT[@]}" -gt 0 ] || fail "a new game fell before it could pay for ${TO_BUY[0]}"
   done
 }
 

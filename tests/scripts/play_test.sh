@@ -169,13 +169,13 @@ echo "camera: field at $edges0 followed A, D, W, S and the wheel"
 # bought in the restarted game below.
 press_place upgrades_toggle
 press_place stats_toggle
+all=(splash_unlock extra_projectile splash_area single_speed splash_damage splash_speed)
 if look_until 10 stats-open stats_are single_damage; then
   STATS_OPEN=1
-  all=(splash_unlock extra_projectile splash_area single_speed splash_damage splash_speed)
   buy_in_turn 20 0 "${all[@]}" || echo "the tower fell before ${TO_BUY[*]} could be paid for"
 else
   hud_gone || fail "stats read: $READ"
-  TO_BUY=(splash_unlock extra_projectile splash_area single_speed splash_damage splash_speed)
+  TO_BUY=("${all[@]}")
   echo "the tower fell before the statistics panel was read"
 fi
 
