@@ -3,7 +3,9 @@
 The recording (raw signed 16-bit mono) is taken apart into the sound files it is made of:
 the file that matches best (normalised cross-correlation) is taken out at its place and
 loudness, then the next, until nothing matches. Each part then gets its match against what
-is left once every other part is taken out, so two sounds that overlap are both found.
+is left once every other part is taken out, so two sounds that overlap are both found. A
+stream refilled too late loses what it missed (the speaker goes on in step), so a sound can
+come with its first milliseconds silent: it is measured from where the recording kept it.
 
     sound_match.py RECORDING RATE SOUNDS_FOLDER first-sound
         prints "ONSET PEAK_DB_BEFORE NAME MATCH GAIN": the first moment anything is heard,
@@ -43,6 +45,8 @@ LOUDNESS_SPREAD = 0.3  # every sound plays at full volume: each part as loud as 
 # mixed on its main thread, comes up to 0.4 s off on a busy machine: its test widens the window
 # (SOUND_MATCH_EARLY, SOUND_MATCH_LATE)
 EARLY, LATE = float(os.environ.get("SOUND_MATCH_EARLY", 0.2)), float(os.environ.get("SOUND_MATCH_LATE", 0.4))
+SILENT_SAMPLE = 1e-4  # the speaker's digital silence, between sounds and where a stream lost data
+MOST_KEPT = 0.75  # a sound whose start was lost is still judged while it keeps this much of it
 COMPANY_SPAN = 0.5  # seconds: sounds played this close to one another are heard together
 
 
@@ -72,8 +76,19 @@ def matches(signal, sound):
     return np.where(heard, products / np.sqrt(np.where(heard, window, 1.0) * np.dot(sound, sound)), 0.0)
 
 
+def cut_start(signal, at, sound):
+    """Samples of sound's start that the recording lost: a stream refilled too late drops what
+    it missed and goes on in step, leaving digital silence where the sound began. Cut only
+    while the rest keeps most of the sound (MOST_KEPT of its energy), else 0."""
+    silent = np.abs(signal[at : at + len(sound)]) < SILENT_SAMPLE
+    cut = int(np.argmin(silent)) if not silent.all() else len(sound)
+    kept = np.dot(sound[cut:], sound[cut:]) / np.dot(sound, sound)
+    return cut if kept >= MOST_KEPT else 0
+
+
 def take_apart(signal, sounds):
-    """[(name, start sample, match, gain)]: the parts of signal, each with the others out."""
+    """[(name, start sample, match, gain, cut)]: the parts of signal, each with the others out,
+    each measured from where the recording kept it (cut samples after its start)."""
     rest = signal.copy()
     parts = []
     for _ in range(40):
@@ -86,35 +101,38 @@ def take_apart(signal, sounds):
             break
         name, at, _ = best
         sound = sounds[name]
-        gain = np.dot(rest[at : at + len(sound)], sound) / np.dot(sound, sound)
-        rest[at : at + len(sound)] -= gain * sound
-        parts.append((name, at, gain))
+        cut = cut_start(signal, at, sound)
+        kept = sound[cut:]
+        gain = np.dot(rest[at + cut : at + len(sound)], kept) / np.dot(kept, kept)
+        rest[at + cut : at + len(sound)] -= gain * kept
+        parts.append((name, at, gain, cut))
     found = []
-    for name, at, gain in parts:
-        sound = sounds[name]
-        alone = rest[at : at + len(sound)] + gain * sound
-        match = np.dot(alone, sound) / np.sqrt(max(np.dot(alone, alone), 1e-12) * np.dot(sound, sound))
-        found.append((name, at, float(match), float(np.dot(alone, sound) / np.dot(sound, sound))))
+    for name, at, gain, cut in parts:
+        kept = sounds[name][cut:]
+        alone = rest[at + cut : at + cut + len(kept)] + gain * kept
+        match = np.dot(alone, kept) / np.sqrt(max(np.dot(alone, alone), 1e-12) * np.dot(kept, kept))
+        found.append((name, at, float(match), float(np.dot(alone, kept) / np.dot(kept, kept)), cut))
     return sorted(found, key=lambda part: part[1])
 
 
 def heard_in(signal, rate, sounds, first, last):
-    """[(name, start seconds, match, gain)] of the parts starting between first and last."""
+    """[(name, start seconds, match, gain, cut seconds)] of the parts starting between first and last."""
     longest = max(len(s) for s in sounds.values())
     start = max(int(first * rate) - longest, 0)
     parts = take_apart(signal[start : int(last * rate) + 2 * longest], sounds)
-    return [(n, (start + at) / rate, m, g) for n, at, m, g in parts if first <= (start + at) / rate <= last]
+    return [(n, (start + at) / rate, m, g, c / rate) for n, at, m, g, c in parts if first <= (start + at) / rate <= last]
 
 
 def described(inside):
     # Sounds cut by a gap in the stream leave scraps that match many files a little
-    clear = [f"{n}@{t:.3f}={m:.3f}x{g:.2f}" for n, t, m, g in inside if m >= SHOWN_MATCH]
+    clear = [f"{n}@{t:.3f}={m:.3f}x{g:.2f}" + (f"(first {c * 1000:.0f} ms lost)" if c >= 0.0005 else "")
+             for n, t, m, g, c in inside if m >= SHOWN_MATCH]
     scraps = len(inside) - len(clear)
     return " ".join(clear + ([f"(and {scraps} weaker)"] if scraps else [])) or "nothing"
 
 
 def found(inside, wanted, loudness):
-    return any(n == wanted and m >= MATCH_NEEDED and abs(g / loudness - 1) <= LOUDNESS_SPREAD for n, _, m, g in inside)
+    return any(n == wanted and m >= MATCH_NEEDED and abs(g / loudness - 1) <= LOUDNESS_SPREAD for n, _, m, g, _ in inside)
 
 
 def played(signal, rate, sounds, offset, loudness, count, lines):
@@ -182,7 +200,7 @@ def main():
         # The part that starts there (a sound may begin below the silence level): the best
         # match within 50 ms, else the nearest
         near = [part for part in parts if abs(start + part[1] - onset) <= frame * 5]
-        name, at, match, gain = (max(near, key=lambda part: part[2]) if near else
+        name, at, match, gain, _ = (max(near, key=lambda part: part[2]) if near else
                                  min(parts, key=lambda part: abs(start + part[1] - onset)))
         print(f"{onset / rate:.3f} {before_db:.1f} {name} {match:.3f} {gain:.3f}")
         return 0
@@ -197,7 +215,7 @@ def main():
         if not mine:
             print("none")
             return 1
-        _, at, match, gain = max(mine, key=lambda part: part[2])
+        _, at, match, gain, _ = max(mine, key=lambda part: part[2])
         print(f"{at:.3f} {match:.3f} {gain:.3f}")
         return 0 if match >= MATCH_NEEDED else 1
     if command == "played":
