@@ -8,7 +8,6 @@
 #include "interface/interface.h"
 #include "interface/layout.h"
 #include "interface/widgets.h"
-#include "raygui.h"
 #include "raylib.h"
 #include "towers/game_api.h"
 
@@ -25,10 +24,9 @@ static void DrawPanelToggle(Rectangle bounds, const char *closedLabel, bool &ope
 
 static void DrawPriorityDropdown(Rectangle bounds, ProjectileKind weapon, bool &editMode)
 {
-    if (drawnTextLog != nullptr) drawnTextLog->emplace_back(PRIORITY_ITEMS);
     const int32_t current = (weapon == SplashShot) ? game.splashPriority : game.singlePriority;
     int32_t choice = current;
-    const bool toggled = GuiDropdownBox(bounds, PRIORITY_ITEMS, &choice, editMode);
+    const bool toggled = DrawInterfaceDropdown(bounds, PRIORITY_ITEMS, &choice, editMode);
     if (choice != current) SetTargetPriority(weapon, choice); // only a pick in the open list changes it
     if (toggled) {
         editMode = !editMode;
@@ -121,8 +119,12 @@ static void DrawStatsPanel()
                       STATS_SPLASH_Y[3]);
 }
 
-bool DrawInterface(InterfaceAnchors anchors)
+bool DrawInterface(InterfaceAnchors screen)
 {
+    // The layout's anchors are the screen's size in design pixels
+    const float scale = GetInterfaceScale();
+    const InterfaceAnchors anchors = {static_cast<int>(static_cast<float>(screen.width) / scale),
+                                      static_cast<int>(static_cast<float>(screen.height) / scale)};
     if (game.towerHealth < 1) return DrawGameOverScreen(anchors);
     DrawHud(anchors);
     DrawUpgradesPanel();

@@ -35,9 +35,10 @@ extern std::vector<std::string> *drawnTextLog;
 // GuiLoadStyle of the style file under assetRoot (a folder ending in its separator, or "" for
 // the working folder), if the file is safe to load
 void LoadInterfaceStyle(const char *assetRoot = "");
-// The status lines and panels, or the game-over screen once the tower has fallen. Returns
-// true when the player pressed Exit.
-bool DrawInterface(InterfaceAnchors anchors);
+// The status lines and panels, or the game-over screen once the tower has fallen, at the
+// interface scale (widgets.h) over a screen of the given size in pixels. Returns true when the
+// player pressed Exit.
+bool DrawInterface(InterfaceAnchors screen);
 
 //----------------------------------------------------------------------------------
 // Style file check (headless)

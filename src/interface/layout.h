@@ -1,7 +1,8 @@
 /**********************************************************************************************
- *  layout.h - where the interface stands on the screen, in pixels from the top left
+ *  layout.h - where the interface stands on the screen, in the design's pixels from the top left
  *
- *  W is the monitor's width and H its height (InterfaceAnchors). The scripted tests find the
+ *  W is the screen's width and H its height in the same pixels (InterfaceAnchors); the
+ *  interface scale (widgets.h) takes every number here to the screen. The scripted tests find the
  *  interface through tests/support/interface_layout.txt, which a headless test holds to these
  *  numbers.
  **********************************************************************************************/

@@ -6,6 +6,7 @@
  *  the table or read past its buffers; such a file is skipped and the default style stays.
  **********************************************************************************************/
 #include "interface/interface.h"
+#include "interface/widgets.h"
 #include "raygui.h"
 #include "raylib.h"
 
@@ -137,5 +138,9 @@ void LoadInterfaceStyle(const char *assetRoot)
 {
     // A copy of its own: raygui's loader formats text through the same few buffers
     const std::string file = std::string(assetRoot) + STYLE_FILE;
+    // The file holds the sizes at scale 1: loaded at that scale, then taken to the current one
+    const float scale = GetInterfaceScale();
+    SetInterfaceScale(1.0f);
     if (StyleFileIsSafe(file.c_str())) GuiLoadStyle(file.c_str());
+    SetInterfaceScale(scale);
 }

@@ -1,21 +1,97 @@
 /**********************************************************************************************
- *  widgets.cpp - text and buttons of the interface, each also noted for tests that read labels
+ *  widgets.cpp - text and buttons of the interface, each also noted for tests that read labels,
+ *  drawn at the interface scale
  **********************************************************************************************/
 #include "interface/widgets.h"
 
 #include "interface/interface.h"
 #include "raygui.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 std::vector<std::string> *drawnTextLog = nullptr;
 
+//----------------------------------------------------------------------------------
+// The interface scale
+//----------------------------------------------------------------------------------
+static float interfaceScale = 1.0f;
+
+// raygui's style sizes in pixels, which grow with the interface: every control's border and
+// padding, the text's size and spacing, the drop-down's arrow place and item gap
+struct StyleSize {
+    int control;
+    int property;
+};
+constexpr int SCALED_CONTROLS = 16; // raygui's standard controls
+static constexpr std::array<StyleSize, 2 * SCALED_CONTROLS + 4> SizesOfStyle()
+{
+    std::array<StyleSize, 2 * SCALED_CONTROLS + 4> sizes{};
+    for (int control = 0; control < SCALED_CONTROLS; control++) {
+        sizes[static_cast<size_t>(2 * control)] = {control, BORDER_WIDTH};
+        sizes[static_cast<size_t>(2 * control + 1)] = {control, TEXT_PADDING};
+    }
+    sizes[2 * SCALED_CONTROLS] = {DEFAULT, TEXT_SIZE};
+    sizes[2 * SCALED_CONTROLS + 1] = {DEFAULT, TEXT_SPACING};
+    sizes[2 * SCALED_CONTROLS + 2] = {DROPDOWNBOX, ARROW_PADDING};
+    sizes[2 * SCALED_CONTROLS + 3] = {DROPDOWNBOX, DROPDOWN_ITEMS_SPACING};
+    return sizes;
+}
+static constexpr auto STYLE_SIZES = SizesOfStyle();
+static std::array<int, STYLE_SIZES.size()> styleSizesAtOne{}; // the style's own sizes, at s = 1
+
+InterfaceScale ChooseInterfaceScale(int width, int height, float density)
+{
+    const float fit =
+        std::min(static_cast<float>(width) / LAYOUT_WIDTH, static_cast<float>(height) / LAYOUT_HEIGHT);
+    const float wanted = std::min(density, fit);
+    const float scale =
+        std::max(INTERFACE_SCALE_STEP, std::floor(wanted / INTERFACE_SCALE_STEP) * INTERFACE_SCALE_STEP);
+    return {scale, scale <= fit && scale >= density * LEAST_SCALE_PER_DENSITY};
+}
+
+int Scaled(float designPixels) { return static_cast<int>(std::lround(designPixels * interfaceScale)); }
+
+Rectangle Scaled(Rectangle b)
+{
+    return {static_cast<float>(Scaled(b.x)), static_cast<float>(Scaled(b.y)),
+            static_cast<float>(Scaled(b.width)), static_cast<float>(Scaled(b.height))};
+}
+
+float GetInterfaceScale() { return interfaceScale; }
+
+void SetInterfaceScale(float scale)
+{
+    if (scale == interfaceScale) return;
+    if (interfaceScale == 1.0f) // the style stands at its own sizes: note them before they change
+        for (size_t i = 0; i < STYLE_SIZES.size(); i++)
+            styleSizesAtOne[i] = GuiGetStyle(STYLE_SIZES[i].control, STYLE_SIZES[i].property);
+    interfaceScale = scale;
+    for (size_t i = 0; i < STYLE_SIZES.size(); i++)
+        GuiSetStyle(STYLE_SIZES[i].control, STYLE_SIZES[i].property,
+                    Scaled(static_cast<float>(styleSizesAtOne[i])));
+    GuiSetIconScale(static_cast<unsigned int>(std::max(1L, std::lround(scale))));
+}
+
+//----------------------------------------------------------------------------------
+// Drawing
+//----------------------------------------------------------------------------------
 void DrawInterfaceText(const char *text, int x, int y)
 {
     if (drawnTextLog != nullptr) drawnTextLog->emplace_back(text);
-    DrawText(text, x, y, INTERFACE_TEXT_SIZE, BLACK);
+    DrawText(text, Scaled(static_cast<float>(x)), Scaled(static_cast<float>(y)),
+             Scaled(static_cast<float>(INTERFACE_TEXT_SIZE)), BLACK);
 }
 
 bool DrawInterfaceButton(Rectangle bounds, const char *label)
 {
     if (drawnTextLog != nullptr) drawnTextLog->emplace_back(label);
-    return GuiButton(bounds, label);
+    return GuiButton(Scaled(bounds), label);
+}
+
+bool DrawInterfaceDropdown(Rectangle bounds, const char *items, int *active, bool editMode)
+{
+    if (drawnTextLog != nullptr) drawnTextLog->emplace_back(items);
+    return GuiDropdownBox(Scaled(bounds), items, active, editMode);
 }

@@ -5,10 +5,13 @@
 
 #include "raylib.h"
 
-void DrawRecordingMark(int frameCount)
+#include <cmath>
+
+void DrawRecordingMark(int frameCount, float scale)
 {
+    const auto scaled = [scale](float v) { return static_cast<int>(std::lround(v * scale)); };
     if ((frameCount / 15) % 2 == 1) {
-        DrawCircle(30, GetScreenHeight() - 20, 10, MAROON);
-        DrawText("GIF RECORDING", 50, GetScreenHeight() - 25, 10, RED);
+        DrawCircle(scaled(30), GetScreenHeight() - scaled(20), static_cast<float>(scaled(10)), MAROON);
+        DrawText("GIF RECORDING", scaled(50), GetScreenHeight() - scaled(25), scaled(10), RED);
     }
 }

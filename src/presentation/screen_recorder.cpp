@@ -57,7 +57,7 @@ void ToggleScreenRecording()
 
 bool IsScreenRecording() { return IsGifRecording(); }
 
-void UpdateScreenRecording()
+void UpdateScreenRecording(float markScale)
 {
     InstallCaptureKeys();
     if (TakeScreenshotPress()) // before the recording mark is drawn, so the picture does not show it
@@ -81,5 +81,5 @@ void UpdateScreenRecording()
     pace.frameCounter++;
 
     // Drawn after the read-back, so the GIF does not show it
-    DrawRecordingMark(pace.frameCounter);
+    DrawRecordingMark(pace.frameCounter, markScale);
 }

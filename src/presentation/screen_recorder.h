@@ -21,7 +21,7 @@
 constexpr int RECORDING_FRAME_STEP = 4; // 15 GIF frames per second at 60 FPS
 
 // Call once per frame after everything is drawn and before EndDrawing
-void UpdateScreenRecording();
+void UpdateScreenRecording(float markScale = 1.0f); // markScale: the recording mark's size
 
 // What the capture keys do; also for tests, which cannot press keys
 void ToggleScreenRecording();

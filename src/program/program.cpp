@@ -7,6 +7,7 @@
 #include "program/program.h"
 
 #include "interface/interface.h"
+#include "interface/widgets.h"
 #include "presentation/camera_rig.h"
 #include "presentation/lighting.h"
 #include "presentation/scene_models.h"
@@ -22,6 +23,7 @@
 
 int monitorWidth = 0;
 int monitorHeight = 0;
+float screenDensity = 1.0f;
 bool exitRequested = false;
 
 // Direction of the one light; it shines from above, slightly toward the camera's side
@@ -127,8 +129,18 @@ void DrawFrameScene()
     EndMode3D();
 }
 
+// The interface's scale for the screen as it is now; false when the layout does not fit it
+// readably (a page shows a note then)
+bool ScaleInterface()
+{
+    const InterfaceScale chosen = ChooseInterfaceScale(monitorWidth, monitorHeight, screenDensity);
+    SetInterfaceScale(chosen.scale);
+    return chosen.fits;
+}
+
 void FinishFrame()
 {
+    ScaleInterface();
     if (DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight})) exitRequested = true;
     HearCues(true); // the interface's clicks and purchases
     CaptureFrame();

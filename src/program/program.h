@@ -16,6 +16,10 @@ extern const int SHADER_GLSL_VERSION;
 
 extern int monitorWidth; // layout anchors: the monitor, read once at start-up; in a page, the page
 extern int monitorHeight;
+// Screen pixels per point: the monitor's content scale on the desktop (X11's Xft.dpi / 96, the
+// monitor's DPI on Windows), the browser's devicePixelRatio in a page; the interface's scale
+// follows it
+extern float screenDensity;
 extern bool exitRequested; // set by the game-over Exit button
 // The folder holding "assets", ending in its separator; "" for the working folder
 const char *AssetRoot();
@@ -48,6 +52,7 @@ void UpdateFrame(float dt);          // camera rig, the game's step and its cues
 void DrawFrame();                    // DrawFrameScene, then FinishFrame
 void DrawFrameScene();               // begins the frame: cleared to the background, the 3D scene drawn
 void FinishFrame();                  // the interface and its cues over the scene, the recording, present
+bool ScaleInterface(); // the interface's scale from the screen's size and density; false: too small
 // Frames until the window closes, Exit is pressed or a signal asks to end. In a page the
 // browser runs the frames: it does not return, and the last frame ends the game itself.
 void RunFrameLoop();

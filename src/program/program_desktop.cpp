@@ -4,6 +4,7 @@
  *  A borderless window over the whole monitor with the game's icon, the audio device opened
  *  at start-up, the frame loop of our own, and the GIF recording fed each frame.
  **********************************************************************************************/
+#include "interface/widgets.h"
 #include "presentation/screen_recorder.h"
 #include "presentation/sound_bank.h"
 #include "program/exit_signals.h"
@@ -30,6 +31,10 @@ bool OpenGameWindow()
     }
     SetWindowSize(monitorWidth, monitorHeight);
     SetWindowPosition(0, 0);
+    // The window is drawn at the monitor's own pixels; a high-density monitor gets a larger
+    // interface. A scale that cannot be read leaves density 1.
+    const float density = GetWindowScaleDPI().x;
+    screenDensity = (density > 0.0f) ? density : 1.0f;
     return true;
 }
 
@@ -45,7 +50,7 @@ void SetGameWindowIcon()
 void OpenGameAudio() { InitAudioDevice(); }
 void LoadGameSounds() { LoadSoundBank(AssetRoot()); }
 bool CanHearCues(bool) { return true; }
-void CaptureFrame() { UpdateScreenRecording(); }
+void CaptureFrame() { UpdateScreenRecording(GetInterfaceScale()); }
 
 void RunFrameLoop()
 {

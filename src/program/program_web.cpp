@@ -5,6 +5,7 @@
  *  and the end of the game are the page's own; sound waits for the player's first press;
  *  F12's screenshot goes to the browser's downloads.
  **********************************************************************************************/
+#include "interface/widgets.h"
 #include "presentation/camera_rig.h"
 #include "presentation/sound_bank.h"
 #include "program/exit_signals.h"
@@ -18,20 +19,29 @@
 // WebGL 2's shading language, GLSL ES 3.00
 const int SHADER_GLSL_VERSION = 300;
 
-static int PageWidth()
+// The browser window's device pixels per CSS pixel: the screen's density times the page's zoom
+static float PageDensity()
 {
-    return EM_ASM_INT({ return window.innerWidth; });
+    const double ratio = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    return (ratio > 0.0) ? static_cast<float>(ratio) : 1.0f;
 }
-static int PageHeight()
+// The browser window's size in device pixels, which the canvas draws at, so a high-density
+// screen shows it sharp
+static int PageWidth(float density)
 {
-    return EM_ASM_INT({ return window.innerHeight; });
+    return static_cast<int>(EM_ASM_DOUBLE({ return Math.round(window.innerWidth * $0); }, density));
+}
+static int PageHeight(float density)
+{
+    return static_cast<int>(EM_ASM_DOUBLE({ return Math.round(window.innerHeight * $0); }, density));
 }
 
 // In a page the canvas fills the browser window; Escape belongs to the browser
 bool OpenGameWindow()
 {
-    monitorWidth = std::max(PageWidth(), 1);
-    monitorHeight = std::max(PageHeight(), 1);
+    screenDensity = PageDensity();
+    monitorWidth = std::max(PageWidth(screenDensity), 1);
+    monitorHeight = std::max(PageHeight(screenDensity), 1);
     InitWindow(monitorWidth, monitorHeight, "Korvendal");
     if (!IsWindowReady()) return false; // no WebGL 2 context
     SetExitKey(KEY_NULL);
@@ -43,11 +53,16 @@ bool OpenGameWindow()
     return true;
 }
 
-// The canvas and the layout anchors follow the browser window
+// The canvas and the layout anchors follow the browser window and its density (a zoom, a move
+// to another monitor); the canvas keeps filling the window, its drawing buffer at the device's
+// pixels
 static void FollowPageSize()
 {
-    const int width = PageWidth(), height = PageHeight();
-    if (width <= 0 || height <= 0 || (width == monitorWidth && height == monitorHeight)) return;
+    const float density = PageDensity();
+    const int width = PageWidth(density), height = PageHeight(density);
+    if (width <= 0 || height <= 0) return;
+    screenDensity = density;
+    if (width == monitorWidth && height == monitorHeight) return;
     monitorWidth = width;
     monitorHeight = height;
     SetWindowSize(width, height);
@@ -58,7 +73,9 @@ static void FollowPageSize()
     EndTextureMode();
 }
 
-static int framesDrawn = 0; // frames the page has drawn
+static int framesDrawn = 0;        // frames the page has drawn
+static int layoutFits = -1;        // whether the interface fits the page, as the page was last told
+static float layoutBottom = -1.0f; // the interface's lowest point, as the page was last told
 
 // F12's screenshot to the browser's downloads; the frame count
 static void FinishPageFrame()
@@ -80,19 +97,42 @@ static void FinishPageFrame()
         });
         // clang-format on
     }
-    // The count of frames drawn and the height the camera eases to, for whoever watches the
-    // page; the first frame is logged and takes the page's loading bar away
+    // A screen too small for the interface, even at its least scale (a phone held upright),
+    // gets the page's note to turn the device or widen the window
+    const int fits = ScaleInterface() ? 1 : 0;
+    // The interface's lowest point in CSS pixels, below which the page's line of keys may stand
+    const float bottom = LAYOUT_HEIGHT * GetInterfaceScale() / screenDensity;
+    if (bottom != layoutBottom) {
+        layoutBottom = bottom;
+        EM_ASM(
+            {
+                if (typeof window.korvendalLayout == 'function') window.korvendalLayout($0);
+            },
+            static_cast<double>(bottom));
+    }
+    if (fits != layoutFits) {
+        layoutFits = fits;
+        EM_ASM(
+            {
+                if (typeof window.korvendalFits == 'function') window.korvendalFits($0 != 0);
+            },
+            fits);
+    }
+    // The count of frames drawn, the height the camera eases to and the interface's scale, for
+    // whoever watches the page; the first frame is logged and takes the page's loading bar away
     framesDrawn++;
     EM_ASM(
         {
             Module.framesDrawn = $0;
             Module.cameraHeight = $1;
+            Module.interfaceScale = $2;
             if ($0 == 1) {
                 console.log('KORVENDAL: first frame drawn at ' + performance.now().toFixed(0) + ' ms');
                 if (typeof window.korvendalStarted == 'function') window.korvendalStarted();
             }
         },
-        framesDrawn, static_cast<double>(cameraRig.desiredPosition.y));
+        framesDrawn, static_cast<double>(cameraRig.desiredPosition.y),
+        static_cast<double>(GetInterfaceScale()));
 }
 
 // A page cannot sound before the player's first click or key, so opening the audio device and
