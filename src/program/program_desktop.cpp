@@ -11,6 +11,8 @@
 #include "program/program.h"
 #include "raylib.h"
 
+#include <GLFW/glfw3.h>
+
 // OpenGL 3.3's shading language
 const int SHADER_GLSL_VERSION = 330;
 
@@ -32,9 +34,16 @@ bool OpenGameWindow()
     SetWindowSize(monitorWidth, monitorHeight);
     SetWindowPosition(0, 0);
     // The window is drawn at the monitor's own pixels; a high-density monitor gets a larger
-    // interface. A scale that cannot be read leaves density 1.
-    const float density = GetWindowScaleDPI().x;
-    screenDensity = (density > 0.0f) ? density : 1.0f;
+    // interface. raylib reports the monitor's content scale only to a window it scales itself,
+    // so GLFW is asked. A scale that cannot be read leaves density 1.
+    screenDensity = 1.0f;
+    int monitorCount = 0;
+    GLFWmonitor **monitors = glfwGetMonitors(&monitorCount);
+    if (monitor >= 0 && monitor < monitorCount) {
+        float density = 0.0f, unused = 0.0f;
+        glfwGetMonitorContentScale(monitors[monitor], &density, &unused);
+        if (density > 0.0f) screenDensity = density;
+    }
     return true;
 }
 

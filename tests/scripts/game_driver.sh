@@ -219,24 +219,35 @@ recording_mark_shows() {
 DRIVER_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 READ_TEXT=(python3 "$DRIVER_ROOT/tests/support/read_text.py")
 LAYOUT_FILE=$DRIVER_ROOT/tests/support/interface_layout.txt
+# The interface scale the game draws at, in halves (2: scale 1); use_interface_scale sets it
+SCALE_HALVES=2
+
+# use_interface_scale S: the places and the reader are taken to interface scale S (1, 1.5, 2...)
+use_interface_scale() {
+  SCALE_HALVES=$(awk -v s="$1" 'BEGIN { printf "%d", s * 2 + 0.5 }')
+  READ_TEXT=(python3 "$DRIVER_ROOT/tests/support/read_text.py" --scale "$1")
+}
 
 # place NAME: "X Y" of a text or "X Y WIDTH HEIGHT" of a control of the interface, on this
-# test's screen (W x H), from the positions file
+# test's screen (W x H), from the positions file: the file's numbers are the design's, with W
+# and H the screen's size in them, and each is taken to the screen at the interface scale
+# (rounded, halves up, as the game rounds them)
 place() {
   local fields
   fields=$(awk -v n="$1" '$1 == n { $1 = ""; print; exit }' "$LAYOUT_FILE")
   [ -n "$fields" ] || { echo "no place named $1 in $LAYOUT_FILE" >&2; return 1; }
-  local values=() f
-  for f in $fields; do values+=($((f))); done
+  local values=() f screen_w=$W screen_h=$H
+  local W=$((screen_w * 2 / SCALE_HALVES)) H=$((screen_h * 2 / SCALE_HALVES))
+  for f in $fields; do values+=($(((f * SCALE_HALVES + 1) / 2))); done
   echo "${values[*]}"
 }
 
-# region_of NAME [WIDTH]: the reader's region for a place: a status text read over WIDTH pixels
-# (400 unless told), a drop-down (the priority boxes) or a button
+# region_of NAME [WIDTH]: the reader's region for a place: a status text read over WIDTH design
+# pixels (400 unless told), a drop-down (the priority boxes) or a button
 region_of() {
   local p
   read -r -a p <<<"$(place "$1")" && [ "${#p[@]}" -gt 0 ] || return 1
-  if [ "${#p[@]}" -eq 2 ]; then echo "status:${p[0]},${p[1]}${2:+,$2}"
+  if [ "${#p[@]}" -eq 2 ]; then echo "status:${p[0]},${p[1]}${2:+,$(($2 * SCALE_HALVES / 2))}"
   elif [[ "$1" == *_priority ]]; then echo "dropdown:${p[0]},${p[1]},${p[2]},${p[3]}"
   else echo "button:${p[0]},${p[1]},${p[2]},${p[3]}"; fi
 }

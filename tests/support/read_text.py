@@ -16,14 +16,18 @@ the place the game puts it and compared pixel for pixel with the screenshot, so 
 reads right but stands elsewhere, or has stray ink in it, fails too (exit status 3, told
 apart from a text that cannot be read, exit status 1).
 
-  read_text.py IMAGE REGION...    prints the text of each REGION, one line each
+  read_text.py [--scale S] IMAGE REGION...
+                                  prints the text of each REGION, one line each; S is the
+                                  interface scale the game drew at (1 unless told): the
+                                  sizes above are S times as large, each rounded to whole
+                                  pixels as the game rounds them
   read_text.py learn SHEET.png LISTING SAMPLES.png SAMPLES-LISTING > glyphs.txt
                                   the glyph table from tools/font_sheet's "glyphs" sheet, its
                                   edge lines from the status lines of its "samples" sheet
 
 REGION, positions in screen pixels:
   status:X,Y[,W]     a text drawn with DrawText at size 24 with its top left at (X, Y), read
-                     over W pixels to the right (400 unless told); ink is pure black
+                     over W pixels to the right (400 x S unless told); ink is pure black
   button:X,Y,W,H     the label of a raygui button or closed drop-down with these bounds,
                      centred as raygui centres it; ink is one of the style's text colours
   dropdown:X,Y,W,H   the chosen item of a closed drop-down, centred as a button's label; the
@@ -49,6 +53,22 @@ BUTTON_BORDER = 2  # the style's border width, inside which raygui lays out the 
 BUTTON_TEXT_SIZE = 20
 DROPDOWN_ARROW = 30  # the drop-down's arrow icon at its right end, left out of the reading
 MARGIN = 4  # pixels around a line that must hold no ink of its own
+STATUS_WIDTH = 400  # pixels a status line is read over, unless told
+
+
+def whole(value):
+    """A size rounded to whole pixels as the game rounds it (halves away from zero)."""
+    return math.floor(value + 0.5)
+
+
+def use_scale(scale):
+    """The sizes of an interface drawn at scale S: DrawText's size and raygui's style sizes,
+    each the design's times S and rounded; DrawText spaces letters by a tenth of its size."""
+    global STATUS, BUTTON, BUTTON_BORDER, BUTTON_TEXT_SIZE, DROPDOWN_ARROW, STATUS_WIDTH
+    status_size, BUTTON_TEXT_SIZE = whole(24 * scale), whole(20 * scale)
+    STATUS = (status_size / 10, status_size // 10, STATUS[2])
+    BUTTON = (BUTTON_TEXT_SIZE / 10, whole(scale), BUTTON[2])
+    BUTTON_BORDER, DROPDOWN_ARROW, STATUS_WIDTH = whole(2 * scale), whole(30 * scale), whole(400 * scale)
 
 
 class ReadError(Exception):
@@ -222,7 +242,7 @@ class Reader:
             raise ReadError(f"bad region {region!r}") from None
         if kind == "status" and len(values) in (2, 3):
             x, y = values[0], values[1]
-            w = values[2] if len(values) == 3 else 400
+            w = values[2] if len(values) == 3 else STATUS_WIDTH
             values = [x, y, w]
             scale, spacing, inks = STATUS
             top = y
@@ -450,6 +470,16 @@ def main(argv):
     if len(argv) == 6 and argv[1] == "learn":
         learn(*argv[2:])
         return 0
+    if len(argv) > 2 and argv[1] == "--scale":
+        try:
+            scale = float(argv[2])
+        except ValueError:
+            scale = 0
+        if not scale > 0:
+            print(f"read_text: bad scale {argv[2]!r}", file=sys.stderr)
+            return 2
+        use_scale(scale)
+        argv = argv[:1] + argv[3:]
     if len(argv) < 3:
         print(__doc__, file=sys.stderr)
         return 2
