@@ -233,6 +233,12 @@ export class Browser {
     await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile: false });
   }
 
+  // A device's screen: WIDTH x HEIGHT CSS pixels at RATIO device pixels each, a phone's or a
+  // tablet's (MOBILE: its viewport rules too)
+  async setDevice(width, height, ratio, mobile) {
+    await this.send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: ratio, mobile });
+  }
+
   // Lets the page download; resolves to the folder the files land in
   async allowDownloads() {
     const dir = join(this.profile, 'downloads');
@@ -410,6 +416,11 @@ export class Firefox extends Browser {
 
   async setViewport(width, height) {
     await this.send('browsingContext.setViewport', { context: this.context, viewport: { width, height }, devicePixelRatio: 1 });
+  }
+
+  // WebDriver BiDi sets the size and the ratio; a phone's viewport rules it does not emulate
+  async setDevice(width, height, ratio) {
+    await this.send('browsingContext.setViewport', { context: this.context, viewport: { width, height }, devicePixelRatio: ratio });
   }
 
   async allowDownloads() { return this.downloads; }

@@ -109,14 +109,15 @@ const finishRun = () => {
 
 const server = await serve(buildDir);
 // The prices run plays for minutes: a smaller page draws its frames sooner, and the game's time
-// (at most a 60th of a second a frame) runs nearer the clock's
-const [pageWidth, pageHeight] = { prices: [900, 460], exit: [640, 480] }[mode] ?? [1200, 700];
+// (at most a 60th of a second a frame) runs nearer the clock's; the screens run sets its own
+const [pageWidth, pageHeight] = { prices: [900, 460], exit: [640, 480], screens: [800, 600] }[mode] ?? [1200, 700];
 const browser = await launchBrowser(engine, pageWidth, pageHeight);
 
 // The driver's own checks run on the page (game_driver.sh with tests/web/page_input.sh): their
 // presses and screenshots come here, to a control address of this test's. The first press
 // also starts the recording of the page's audio output (audioTap), which runs to the end.
 let firstPress = false;
+let pixelRatio = 1; // device pixels per CSS pixel of the page
 const recordFirstPress = async (press) => {
   await browser.evaluate('audioTap.begin()');
   firstPress = true;
@@ -127,7 +128,8 @@ const control = createServer(async (request, response) => {
   const number = (name) => Number(url.searchParams.get(name));
   try {
     if (url.pathname === '/press') {
-      const press = () => browser.press(number('x'), number('y'), number('hold'));
+      // The driver's places are the screen's (device) pixels; the browser's input, CSS pixels
+      const press = () => browser.press(number('x') / pixelRatio, number('y') / pixelRatio, number('hold'));
       await (firstPress ? press() : recordFirstPress(press));
       response.end('pressed');
     } else if (url.pathname === '/shot') {
@@ -266,7 +268,15 @@ const checkFont = async (page) => {
         `${samples[wrong]?.[0]} should read ${JSON.stringify(samples[wrong]?.[1])}: ${read[wrong] ?? read[0]}`);
 };
 let step = 0;
-const shot = async (name) => browser.screenshot(join(shots, `${String(++step).padStart(2, '0')}-${name}.png`));
+// The screens run reads the canvas itself: a browser's screenshot of a page at a high density
+// takes it ten seconds and more here, while the game draws, and the canvas half a second
+const shot = async (name) => {
+  const file = join(shots, `${String(++step).padStart(2, '0')}-${name}.png`);
+  if (mode !== 'screens') return browser.screenshot(file);
+  const url = await browser.evaluate('canvas.toDataURL("image/png")');
+  writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
+  return file;
+};
 // The audio backend opens and closes a probing context or two: the one left open counts
 const audioStates = () => browser.evaluate('audioContexts.map((c) => c.state).filter((s) => s != "closed").join(",")');
 
@@ -287,6 +297,122 @@ if (mode === 'prices') {
           [...errors, ...browser.exceptions].join('\n'));
   } catch (error) {
     check('the prices test ran to its end', false, error.message);
+  } finally {
+    await browser.close();
+    server.close();
+    control.close();
+  }
+  finishRun();
+}
+
+// "screens": the page on the screens players hold, each emulated at its size and density: the
+// drawing buffer is the page's size in device pixels; the interface takes the scale the screen
+// allows, every control and line of it inside the page and clear of the others and of the page's
+// own line of keys and button, every text read exactly at that scale, and a press on each kind
+// of control works. A screen too small for it shows the note to turn the device instead.
+if (mode === 'screens') {
+  const screens = [
+    { name: 'a phone held sideways', width: 844, height: 390, ratio: 3, mobile: true, scale: 1.5 },
+    { name: 'a tablet held upright', width: 768, height: 1024, ratio: 2, mobile: true, scale: 1.5 },
+    { name: 'a laptop\'s high-density screen', width: 1440, height: 900, ratio: 2, mobile: false, scale: 2 },
+    { name: 'a desktop browser', width: 1280, height: 720, ratio: 1, mobile: false, scale: 1 },
+    { name: 'a phone held upright', width: 390, height: 844, ratio: 3, mobile: true, scale: 1, small: true },
+  ].filter((s) => engine === 'chromium' || s.ratio === 2 && !s.mobile); // Firefox: the laptop
+  // The font's widths, for the extent of each text: DrawText's size is 24 x s, rounded, and it
+  // sets letters a tenth of the size apart
+  const glyphWidths = new Map();
+  for (const line of readFileSync(glyphTable, 'utf8').split('\n')) {
+    const m = /^([0-9]+) ([0-9]+) [0-9]+/.exec(line);
+    if (m) glyphWidths.set(String.fromCharCode(Number(m[1])), Number(m[2]));
+  }
+  const textWidth = (text, s) => {
+    const size = Math.floor(24 * s + 0.5);
+    return [...text].reduce((w, c) => w + (glyphWidths.get(c) ?? 0), 0) * size / 10 + (text.length - 1) * Math.floor(size / 10);
+  };
+  // What the driver reads once every panel is open: the texts (with the width each is read
+  // over, in design pixels, where another text stands closer than 400) and the controls
+  const texts = ['money', 'score', 'health', 'level', 'single_heading@285', 'splash_heading@175',
+                 'single_priority_heading', 'splash_priority_heading@245', 'stats_single', 'stats_single_damage',
+                 'stats_single_speed', 'stats_projectiles'];
+  const controls = ['upgrades_toggle', 'single_damage', 'single_speed', 'extra_projectile', 'splash_unlock',
+                    'priority_toggle', 'single_priority', 'splash_priority', 'stats_toggle'];
+  const overlap = (a, b) => Math.max(0, Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x)) *
+                            Math.max(0, Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y));
+  // The canvas keeps its last frame for the test to read back (shot)
+  await browser.addInitScript(`{ const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function(kind, options) {
+      return getContext.call(this, kind, kind === 'webgl2' ? { ...(options || {}), preserveDrawingBuffer: true } : options);
+    }; }`);
+  try {
+    for (const screen of screens) {
+      const what = `${screen.name} (${screen.width} x ${screen.height} at ${screen.ratio})`;
+      await browser.setDevice(screen.width, screen.height, screen.ratio, screen.mobile);
+      pixelRatio = screen.ratio;
+      const from = browser.log.length;
+      await browser.navigate(server.url);
+      let first = null;
+      for (let i = 0; i < 600 && !first; i++) {
+        first = browser.log.slice(from).find((l) => /KORVENDAL: first frame drawn/.test(l.text)) ?? null;
+        if (!first) await sleep(100);
+      }
+      if (!first) { check(`${what}: the game draws`, false, 'no frame within 60 s'); continue; }
+      await drawsOn(browser, 3);
+      const [W, H, cssW, cssH, scale, note] = await browser.evaluate(`[canvas.width, canvas.height, innerWidth,
+        innerHeight, Module.interfaceScale, getComputedStyle(document.getElementById('small')).display]`);
+      check(`${what}: the drawing buffer is the page's size in device pixels`,
+            W === Math.round(cssW * screen.ratio) && H === Math.round(cssH * screen.ratio),
+            `${W} x ${H} for ${cssW} x ${cssH} CSS pixels`);
+      check(`${what}: the interface's scale is ${screen.scale}`, scale === screen.scale, `${scale}`);
+      check(`${what}: ${screen.small ? 'the note to turn the device shows' : 'no note covers the game'}`,
+            note === (screen.small ? 'flex' : 'none'), `the note's display: ${note}`);
+      if (screen.small) { await shot('small'); continue; }
+      const started = Date.now();
+
+      // Toggles, every price and a purchase (the shared start / buy / price check), the other
+      // panels opened and a drop-down's item chosen; then every text read in one look
+      const tag = `screen-${screen.width}x${screen.height}`;
+      const run = await runDriver(`use_interface_scale ${scale}; SHOP_PATIENCE=30 shop_and_check ${tag}
+        press_place priority_toggle; press_place stats_toggle
+        look_until 30 ${tag}-panels places_read "Closest to tower / Closest to tower" splash_priority single_priority ||
+          fail "the priority boxes read: $READ"
+        read -r -a box <<<"$(place single_priority)"
+        press_place single_priority
+        press $((box[0] + box[2] / 2)) $((box[1] + 2 * (box[3] + $(( (2 * SCALE_HALVES + 1) / 2 ))) + box[3] / 2))
+        look_until 30 ${tag}-chosen places_read "Highest health" single_priority || fail "the chosen priority read: $READ"
+        read_places "$LOOK" ${texts.join(' ')} || fail "the texts read"
+        echo PLACES; for name in ${[...texts, ...controls].map((t) => t.split('@')[0]).join(' ')}; do echo "$name $(place $name)"; done`,
+        W, H);
+      const [reading, placed = ''] = run.output.split('\nPLACES\n');
+      check(`${what}: toggles, prices, a purchase and a drop-down's item, read exactly at scale ${scale}`,
+            run.status === 0, lastLines(run.output));
+      console.log(`     (played and read in ${((Date.now() - started) / 1000).toFixed(0)} s)`);
+      if (run.status !== 0) continue;
+      // Each text and control as a box in device pixels; the texts as wide as the font sets them
+      const read = reading.split('\n').slice(-texts.length);
+      const boxes = placed.trim().split('\n').map((line) => {
+        const [name, x, y, w, h] = line.split(' ');
+        const i = texts.findIndex((t) => t.split('@')[0] === name);
+        return i >= 0 ? { name, x: +x, y: +y, w: textWidth(read[i], scale), h: Math.floor(24 * scale + 0.5) }
+                      : { name, x: +x, y: +y, w: +w, h: +h };
+      });
+      const outside = boxes.filter((b) => b.x < 0 || b.y < 0 || b.x + b.w > W || b.y + b.h > H).map((b) => b.name);
+      check(`${what}: every control and text lies inside the page`, outside.length === 0, outside.join(', '));
+      const crossed = boxes.flatMap((a, i) => boxes.slice(i + 1).filter((b) => overlap(a, b) > 0).map((b) => `${a.name}/${b.name}`));
+      check(`${what}: no control or text overlaps another`, crossed.length === 0, crossed.join(', '));
+      // The page's own line of keys and Fullscreen button, where shown, in device pixels
+      const bar = await browser.evaluate(`[...document.querySelectorAll('#keys, #fullscreen')]
+        .filter((e) => getComputedStyle(e).display !== 'none')
+        .map((e) => { const r = e.getBoundingClientRect(); return { name: e.id, x: r.x * ${screen.ratio}, y: r.y * ${screen.ratio},
+                                                                     w: r.width * ${screen.ratio}, h: r.height * ${screen.ratio} }; })`);
+      const covered = boxes.flatMap((b) => bar.filter((e) => overlap(b, e) > 0).map((e) => `${e.name} over ${b.name}`));
+      check(`${what}: the page's ${bar.map((e) => e.name).join(' and ')} cover${bar.length === 1 ? 's' : ''} no control`,
+            covered.length === 0, covered.join(', '));
+    }
+    const errors = logErrors(browser.log);
+    check('no error in the page\'s log', errors.length === 0 && browser.exceptions.length === 0,
+          [...errors, ...browser.exceptions].join('\n'));
+  } catch (error) {
+    check('the screens test ran to its end', false, error.message);
   } finally {
     await browser.close();
     server.close();

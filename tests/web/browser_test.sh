@@ -3,8 +3,10 @@
 # Firefox through WebDriver BiDi. Builds the web dependencies and the page first where they are
 # missing, and tools/font_sheet's page, whose drawing of the font the text reader's table for
 # the browser is checked against. Run from the project root. Arguments: seconds of play (60 by
-# default), the browser (chromium by default, or firefox), and "prices" to check only the prices
-# across a run of purchases of every kind (minutes: as long as the game takes to pay for them).
+# default), the browser (chromium by default, or firefox), and a mode: "prices" to check only the
+# prices across a run of purchases of every kind (minutes: as long as the game takes to pay for
+# them), "exit" for Exit and "Play again" on an untouched page, "screens" for the page on the
+# screens of phones, tablets and high-density laptops.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/build_web.sh korvendal font_sheet
