@@ -243,9 +243,10 @@ build_web() {
   # The page at the zip's root, and the licence texts of what its program has linked in:
   # raylib (with RGFW, its web backend), raygui, and emscripten's runtime (its C and C++
   # libraries among them)
-  local page=$stage/web files=(index.html korvendal.js korvendal.wasm korvendal.data)
-  mkdir -p "$page"
-  (cd build/web && cp -- "${files[@]}" "$page/")
+  local page=$stage/web files=(index.html korvendal.js korvendal.wasm korvendal.data manifest.webmanifest sw.js
+    icons/korvendal-192.png icons/korvendal-512.png icons/korvendal-maskable-512.png)
+  mkdir -p "$page/icons"
+  (cd build/web && cp --parents -- "${files[@]}" "$page/")
   licence_to=$page/licences
   licence korvendal LICENSE
   licence raylib .deps-release/copyright/raylib

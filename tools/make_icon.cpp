@@ -4,13 +4,17 @@
  *
  *  make_icon ICON_FOLDER WINDOW_ICON
  *  writes ICON_FOLDER/korvendal-N.png for each icon size, ICON_FOLDER/korvendal.ico (the same
- *  pictures for Windows) and WINDOW_ICON (the one the program shows on its window). Run from
+ *  pictures for Windows), the page's home-screen icons (korvendal-192.png, korvendal-512.png
+ *  and korvendal-maskable-512.png, the tower inside the middle 80 % on the field's green, as
+ *  a phone may cut any shape out of it) and WINDOW_ICON (the one the program shows on its
+ *  window). Run from
  *  the project root (it reads the shaders from assets/) with a display; tools/make_icon.sh
  *  does both.
  **********************************************************************************************/
 #include "core/game_state.h"
 #include "presentation/lighting.h"
 #include "presentation/scene_models.h"
+#include "presentation/scene_render.h"
 #include "raylib.h"
 #include "raymath.h"
 #include "rlgl.h"
@@ -22,6 +26,8 @@
 
 constexpr int DRAWN_SIZE = 1024; // drawn large, then scaled down: smooth edges at every size
 constexpr int ICON_SIZES[] = {16, 24, 32, 48, 64, 128, 256};
+constexpr int PAGE_ICON_SIZES[] = {192, 512}; // a home screen's; PNG only
+constexpr int MASKABLE_SIZE = 512;
 constexpr int WINDOW_ICON_SIZE = 64;
 constexpr Vector3 LIGHT_TARGET = {-0.2f, -0.6f, 0.1f}; // the game's one light
 
@@ -137,6 +143,22 @@ int main(int argc, char **argv)
         UnloadImage(icon);
     }
     ok = WriteIco(TextFormat("%s/korvendal.ico", folder.c_str()), pngs, sizes) && ok;
+    for (int size : PAGE_ICON_SIZES) {
+        Image icon = ImageCopy(drawn);
+        ImageResize(&icon, size, size);
+        ok = ExportImage(icon, TextFormat("%s/korvendal-%i.png", folder.c_str(), size)) && ok;
+        UnloadImage(icon);
+    }
+    Image maskable = GenImageColor(MASKABLE_SIZE, MASKABLE_SIZE, BACKGROUND_COLOR);
+    Image inner = ImageCopy(drawn);
+    const int innerSize = MASKABLE_SIZE * 8 / 10;
+    ImageResize(&inner, innerSize, innerSize);
+    const float margin = static_cast<float>(MASKABLE_SIZE - innerSize) / 2.0f;
+    ImageDraw(&maskable, inner, Rectangle{0, 0, static_cast<float>(innerSize), static_cast<float>(innerSize)},
+              Rectangle{margin, margin, static_cast<float>(innerSize), static_cast<float>(innerSize)}, WHITE);
+    ok = ExportImage(maskable, TextFormat("%s/korvendal-maskable-%i.png", folder.c_str(), MASKABLE_SIZE)) && ok;
+    UnloadImage(inner);
+    UnloadImage(maskable);
     UnloadImage(drawn);
     CloseWindow();
     return ok ? 0 : 1;

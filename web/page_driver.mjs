@@ -20,7 +20,7 @@ const { default: WebSocket } = await import(wsModule.href);
 
 const TYPES = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-  '.data': 'application/octet-stream', '.png': 'image/png',
+  '.data': 'application/octet-stream', '.png': 'image/png', '.webmanifest': 'application/manifest+json',
 };
 
 export const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
@@ -47,7 +47,7 @@ function spawnGuarded(command, args, options = {}) {
 }
 
 // serve(DIR, PORT=0, { refuse }): a static server of DIR on 127.0.0.1; resolves to
-// { url, close, requests }, requests holding every path asked for. A file named in REFUSE is
+// { url, port, close, cut, requests }, requests holding every path asked for. A file named in REFUSE is
 // answered 404, as a host that lost it would. Only files inside DIR are ever served: an
 // address that leads outside it, however it is spelt (.. in any encoding, a backslash, a NUL
 // byte, a link out of the folder), is refused with 403.
@@ -88,7 +88,9 @@ export function serve(dir, port = 0, { refuse = [] } = {}) {
     response.end(readFileSync(real));
   });
   return new Promise((resolve) => server.listen(port, '127.0.0.1', () => {
-    resolve({ url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close(), requests });
+    // close() stops it taking connections; cut() also drops the ones open, as a lost network does
+    resolve({ url: `http://127.0.0.1:${server.address().port}/`, port: server.address().port,
+              close: () => server.close(), cut: () => { server.close(); server.closeAllConnections(); }, requests });
   }));
 }
 

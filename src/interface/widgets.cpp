@@ -47,11 +47,16 @@ InterfaceScale ChooseInterfaceScale(int width, int height, float density)
         std::min(static_cast<float>(width) / LAYOUT_WIDTH, static_cast<float>(height) / LAYOUT_HEIGHT);
     const float wanted = std::min(density, fit);
     const float scale =
-        std::max(INTERFACE_SCALE_STEP, std::floor(wanted / INTERFACE_SCALE_STEP) * INTERFACE_SCALE_STEP);
+        std::max(LEAST_INTERFACE_SCALE, std::floor(wanted / INTERFACE_SCALE_STEP) * INTERFACE_SCALE_STEP);
     return {scale, scale <= fit && scale >= density * LEAST_SCALE_PER_DENSITY};
 }
 
 int Scaled(float designPixels) { return static_cast<int>(std::lround(designPixels * interfaceScale)); }
+
+int ScaledTextSize(int designSize)
+{
+    return 2 * static_cast<int>(std::lround(static_cast<float>(designSize) * interfaceScale / 2.0f));
+}
 
 Rectangle Scaled(Rectangle b)
 {
@@ -68,9 +73,13 @@ void SetInterfaceScale(float scale)
         for (size_t i = 0; i < STYLE_SIZES.size(); i++)
             styleSizesAtOne[i] = GuiGetStyle(STYLE_SIZES[i].control, STYLE_SIZES[i].property);
     interfaceScale = scale;
-    for (size_t i = 0; i < STYLE_SIZES.size(); i++)
-        GuiSetStyle(STYLE_SIZES[i].control, STYLE_SIZES[i].property,
-                    Scaled(static_cast<float>(styleSizesAtOne[i])));
+    for (size_t i = 0; i < STYLE_SIZES.size(); i++) {
+        const StyleSize size = STYLE_SIZES[i];
+        const bool text = size.control == DEFAULT && size.property == TEXT_SIZE;
+        GuiSetStyle(size.control, size.property,
+                    text ? ScaledTextSize(styleSizesAtOne[i])
+                         : Scaled(static_cast<float>(styleSizesAtOne[i])));
+    }
     GuiSetIconScale(static_cast<unsigned int>(std::max(1L, std::lround(scale))));
 }
 
@@ -81,7 +90,7 @@ void DrawInterfaceText(const char *text, int x, int y)
 {
     if (drawnTextLog != nullptr) drawnTextLog->emplace_back(text);
     DrawText(text, Scaled(static_cast<float>(x)), Scaled(static_cast<float>(y)),
-             Scaled(static_cast<float>(INTERFACE_TEXT_SIZE)), BLACK);
+             ScaledTextSize(INTERFACE_TEXT_SIZE), BLACK);
 }
 
 bool DrawInterfaceButton(Rectangle bounds, const char *label)

@@ -16,8 +16,13 @@ constexpr int INTERFACE_TEXT_SIZE = 24;
 // side by side, and the statistics panel's last line
 constexpr float LAYOUT_WIDTH = 890.0f;
 constexpr float LAYOUT_HEIGHT = 680.0f;
-// s moves in halves: the built-in bitmap font then draws every letter alike wherever it stands
+// s moves in halves, never below a half: the built-in bitmap font's pixels then fall on fifths
+// of a screen pixel (status lines) or on whole pixels (labels) at every scale, as they do at
+// the design's size, so its letters are drawn whole and alike wherever they stand. (Finer
+// steps give labels fractional font pixels, which a browser's multisampled canvas draws with
+// blended edges.)
 constexpr float INTERFACE_SCALE_STEP = 0.5f;
+constexpr float LEAST_INTERFACE_SCALE = 0.5f;
 // Below half the screen's density the status lines would be under 12 of its points: unreadable
 constexpr float LEAST_SCALE_PER_DENSITY = 0.5f;
 
@@ -29,11 +34,12 @@ struct InterfaceScale {
 // The scale for a screen of width x height pixels at the given density (screen pixels per
 // point: a browser's devicePixelRatio, a monitor's content scale): the density, taken down
 // to a step of INTERFACE_SCALE_STEP, and further where the layout would not fit; never below
-// one step
+// LEAST_INTERFACE_SCALE
 InterfaceScale ChooseInterfaceScale(int width, int height, float density);
 void SetInterfaceScale(float scale); // raygui's style sizes follow; call after the style is loaded
 float GetInterfaceScale();
-int Scaled(float designPixels); // design pixels to screen pixels, rounded
+int Scaled(float designPixels);     // design pixels to screen pixels, rounded
+int ScaledTextSize(int designSize); // a text size at the scale, rounded to an even size
 Rectangle Scaled(Rectangle designBounds);
 
 void DrawInterfaceText(const char *text, int x, int y);        // DrawText at size 24 x s in BLACK

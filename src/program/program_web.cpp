@@ -5,6 +5,7 @@
  *  and the end of the game are the page's own; sound waits for the player's first press;
  *  F12's screenshot goes to the browser's downloads.
  **********************************************************************************************/
+#include "interface/layout.h"
 #include "interface/widgets.h"
 #include "presentation/camera_rig.h"
 #include "presentation/sound_bank.h"
@@ -100,8 +101,10 @@ static void FinishPageFrame()
     // A screen too small for the interface, even at its least scale (a phone held upright),
     // gets the page's note to turn the device or widen the window
     const int fits = ScaleInterface() ? 1 : 0;
-    // The interface's lowest point in CSS pixels, below which the page's line of keys may stand
-    const float bottom = LAYOUT_HEIGHT * GetInterfaceScale() / screenDensity;
+    // The interface's lowest point in CSS pixels (the statistics panel's last line), below which
+    // the page's line of keys may stand
+    const float lowest = static_cast<float>(layout::STATS_SPLASH_Y[3] + INTERFACE_TEXT_SIZE);
+    const float bottom = lowest * GetInterfaceScale() / screenDensity;
     if (bottom != layoutBottom) {
         layoutBottom = bottom;
         EM_ASM(

@@ -27,10 +27,11 @@ TEST(ChooseInterfaceScale, FromAPhoneToA4KMonitor)
         {"a phone held sideways, 844 x 390 at 3", 2532, 1170, 3.0f, 1.5f, true},
         {"a tablet held upright, 768 x 1024 at 2", 1536, 2048, 2.0f, 1.5f, true},
         {"a phone held upright, 390 x 844 at 3: unreadable", 1170, 2532, 3.0f, 1.0f, false},
-        {"125 %: down to the step below", 2400, 1350, 1.25f, 1.0f, true},
-        {"a small window at density 1", 800, 600, 1.0f, 0.5f, true},
+        {"125 %: down to the half below", 2400, 1350, 1.25f, 1.0f, true},
+        {"a browser window of 1000 x 640 at density 1", 1000, 640, 1.0f, 0.5f, true},
+        {"a small window at density 1", 640, 480, 1.0f, 0.5f, true},
         {"a window too small even at the least scale", 400, 300, 1.0f, 0.5f, false},
-        {"a page zoomed out to 30 %", 1280, 720, 0.3f, 0.5f, true},
+        {"a page zoomed out to 30 %: never below a half", 1280, 720, 0.3f, 0.5f, true},
     };
     for (const Screen &s : screens) {
         const InterfaceScale chosen = ChooseInterfaceScale(s.width, s.height, s.density);
@@ -49,6 +50,10 @@ TEST(SetInterfaceScale, StyleSizesFollowAndComeBackExactly)
     EXPECT_EQ(GuiGetStyle(BUTTON, BORDER_WIDTH), 3);
     EXPECT_EQ(GuiGetStyle(DROPDOWNBOX, ARROW_PADDING), 24);
     EXPECT_EQ(Scaled(Rectangle{80, 350, 230, 40}).y, 525.0f);
+
+    SetInterfaceScale(0.5f);
+    EXPECT_EQ(GuiGetStyle(DEFAULT, TEXT_SIZE), 10);
+    EXPECT_EQ(ScaledTextSize(INTERFACE_TEXT_SIZE), 12);
 
     // The style loaded again at scale 2 is taken to it, and back at 1 it is the file's own
     SetInterfaceScale(2.0f);

@@ -138,9 +138,12 @@ check_notices "the Windows zip" "$work/windows/korvendal" "$work/windows/korvend
 zip=dist/korvendal-$version-web.zip
 [ -f "$zip" ] || fail "no web zip in dist/ (./release.sh web makes it)"
 unzip -q "$zip" -d "$work/web" || fail "the web zip does not unpack"
-for file in index.html korvendal.js korvendal.wasm korvendal.data; do
+for file in index.html korvendal.js korvendal.wasm korvendal.data manifest.webmanifest sw.js icons/korvendal-192.png \
+  icons/korvendal-512.png icons/korvendal-maskable-512.png; do
   [ -s "$work/web/$file" ] || fail "the web zip lacks $file"
 done
 check_notices "the web zip" "$work/web" "$work/web/korvendal.js" "$work/web/korvendal.wasm"
+# Its service worker keeps the page under this release's name, so a new release replaces it
+grep -qF "'korvendal-$version'" "$work/web/sw.js" || fail "the web zip's sw.js does not name the release korvendal-$version"
 echo "PASS: the downloads are laid out, valid, self-contained and carry their notices"
 echo "$TEST_NAME: $SECONDS s"

@@ -219,14 +219,17 @@ recording_mark_shows() {
 DRIVER_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 READ_TEXT=(python3 "$DRIVER_ROOT/tests/support/read_text.py")
 LAYOUT_FILE=$DRIVER_ROOT/tests/support/interface_layout.txt
-# The interface scale the game draws at, in halves (2: scale 1); use_interface_scale sets it
-SCALE_HALVES=2
+# The interface scale the game draws at, in quarters (4: scale 1); use_interface_scale sets it
+SCALE_QUARTERS=4
 
-# use_interface_scale S: the places and the reader are taken to interface scale S (1, 1.5, 2...)
+# use_interface_scale S: the places and the reader are taken to interface scale S (0.75, 1, 1.5...)
 use_interface_scale() {
-  SCALE_HALVES=$(awk -v s="$1" 'BEGIN { printf "%d", s * 2 + 0.5 }')
+  SCALE_QUARTERS=$(awk -v s="$1" 'BEGIN { printf "%d", s * 4 + 0.5 }')
   READ_TEXT=(python3 "$DRIVER_ROOT/tests/support/read_text.py" --scale "$1")
 }
+
+# A test that runs the driver on a page it watches names the page's scale
+[ -z "${KORVENDAL_UI_SCALE:-}" ] || use_interface_scale "$KORVENDAL_UI_SCALE"
 
 # place NAME: "X Y" of a text or "X Y WIDTH HEIGHT" of a control of the interface, on this
 # test's screen (W x H), from the positions file: the file's numbers are the design's, with W
@@ -237,8 +240,8 @@ place() {
   fields=$(awk -v n="$1" '$1 == n { $1 = ""; print; exit }' "$LAYOUT_FILE")
   [ -n "$fields" ] || { echo "no place named $1 in $LAYOUT_FILE" >&2; return 1; }
   local values=() f screen_w=$W screen_h=$H
-  local W=$((screen_w * 2 / SCALE_HALVES)) H=$((screen_h * 2 / SCALE_HALVES))
-  for f in $fields; do values+=($(((f * SCALE_HALVES + 1) / 2))); done
+  local W=$((screen_w * 4 / SCALE_QUARTERS)) H=$((screen_h * 4 / SCALE_QUARTERS))
+  for f in $fields; do values+=($(((f * SCALE_QUARTERS + 2) / 4))); done
   echo "${values[*]}"
 }
 
@@ -247,7 +250,7 @@ place() {
 region_of() {
   local p
   read -r -a p <<<"$(place "$1")" && [ "${#p[@]}" -gt 0 ] || return 1
-  if [ "${#p[@]}" -eq 2 ]; then echo "status:${p[0]},${p[1]}${2:+,$(($2 * SCALE_HALVES / 2))}"
+  if [ "${#p[@]}" -eq 2 ]; then echo "status:${p[0]},${p[1]}${2:+,$(($2 * SCALE_QUARTERS / 4))}"
   elif [[ "$1" == *_priority ]]; then echo "dropdown:${p[0]},${p[1]},${p[2]},${p[3]}"
   else echo "button:${p[0]},${p[1]},${p[2]},${p[3]}"; fi
 }
@@ -279,8 +282,9 @@ game_over_text() { read_text "$1" "$(region_of game_over_message 480)"; }
 # The status column disappears when the game-over screen comes up: a cheap test of a
 # small strip, so that polling does not take the game's processor time
 hud_gone() {
-  local dark
-  dark=$(import -window root -crop "250x100+$((W - 255))+45" png:- 2>/dev/null |
+  local dark x y
+  read -r x y <<<"$(place money)"
+  dark=$(import -window root -crop "$((250 * SCALE_QUARTERS / 4))x$((100 * SCALE_QUARTERS / 4))+$((x - 5))+$((y - 5))" png:- 2>/dev/null |
     convert - -colorspace gray -threshold 25% -negate -format '%[fx:mean]' info:) || return 1
   awk -v d="$dark" 'BEGIN { exit !(d < 0.005) }'
 }

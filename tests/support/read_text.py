@@ -20,7 +20,7 @@ apart from a text that cannot be read, exit status 1).
                                   prints the text of each REGION, one line each; S is the
                                   interface scale the game drew at (1 unless told): the
                                   sizes above are S times as large, each rounded to whole
-                                  pixels as the game rounds them
+                                  pixels as the game rounds them (text sizes to even ones)
   read_text.py learn SHEET.png LISTING SAMPLES.png SAMPLES-LISTING > glyphs.txt
                                   the glyph table from tools/font_sheet's "glyphs" sheet, its
                                   edge lines from the status lines of its "samples" sheet
@@ -63,9 +63,10 @@ def whole(value):
 
 def use_scale(scale):
     """The sizes of an interface drawn at scale S: DrawText's size and raygui's style sizes,
-    each the design's times S and rounded; DrawText spaces letters by a tenth of its size."""
+    each the design's times S and rounded, the text sizes to even ones; DrawText spaces letters
+    by a tenth of its size."""
     global STATUS, BUTTON, BUTTON_BORDER, BUTTON_TEXT_SIZE, DROPDOWN_ARROW, STATUS_WIDTH
-    status_size, BUTTON_TEXT_SIZE = whole(24 * scale), whole(20 * scale)
+    status_size, BUTTON_TEXT_SIZE = 2 * whole(12 * scale), 2 * whole(10 * scale)
     STATUS = (status_size / 10, status_size // 10, STATUS[2])
     BUTTON = (BUTTON_TEXT_SIZE / 10, whole(scale), BUTTON[2])
     BUTTON_BORDER, DROPDOWN_ARROW, STATUS_WIDTH = whole(2 * scale), whole(30 * scale), whole(400 * scale)

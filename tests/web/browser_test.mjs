@@ -31,9 +31,14 @@ const driverEnv = (extra = {}) => ({ ...process.env, SHOT_DIR: shots, KORVENDAL_
 const helper = (fn, ...args) =>
   execFileSync('bash', ['-c', `source "$0"; ${fn} "$@"`, driver, ...args.map(String)],
                { env: driverEnv(), encoding: 'utf8' }).trim();
+// The interface's scale on the page the driver looks at (Module.interfaceScale: a page smaller
+// than the design's layout draws it smaller); followScale reads it again after a page changes
+let uiScale = 1;
+const followScale = async (page = browser) => { uiScale = Number(await page.evaluate('Module.interfaceScale')) || 1; };
 const helperAt = (W, H, fn, ...args) =>
   execFileSync('bash', ['-c', `source "$0"; ${fn} "$@"`, driver, ...args.map(String)],
-               { env: driverEnv({ W: String(W), H: String(H) }), encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] }).trim();
+               { env: driverEnv({ W: String(W), H: String(H), KORVENDAL_UI_SCALE: String(uiScale) }), encoding: 'utf8',
+                 stdio: ['ignore', 'pipe', 'pipe'] }).trim();
 // The middle of a control of the interface on a page of W x H, from the driver's places
 const centreOf = (W, H, name) => helperAt(W, H, 'place_centre', name).split(' ').map(Number);
 
@@ -58,12 +63,12 @@ const differingShare = (a, b, fuzz) => {
   return count / (w * (h - 40));
 };
 
-// The stats toggle on the 1000 x 640 page: its picture now, and whether it shows PICTURE within
+// The stats toggle on the 1000 x 680 page: its picture now, and whether it shows PICTURE within
 // SECONDS
-const togglePart = helperAt(1000, 640, 'place_part', 'stats_toggle');
+const togglePart = () => helperAt(1000, 680, 'place_part', 'stats_toggle');
 const toggleShot = async (name) => {
   const file = await shot(name);
-  execFileSync('convert', [file, '-crop', togglePart, '+repage', `${file}-toggle.png`]);
+  execFileSync('convert', [file, '-crop', togglePart(), '+repage', `${file}-toggle.png`]);
   return `${file}-toggle.png`;
 };
 const samePicture = (a, b) => changedPixels(a, b, '0%') === 0;
@@ -109,8 +114,10 @@ const finishRun = () => {
 
 const server = await serve(buildDir);
 // The prices run plays for minutes: a smaller page draws its frames sooner, and the game's time
-// (at most a 60th of a second a frame) runs nearer the clock's; the screens run sets its own
-const [pageWidth, pageHeight] = { prices: [900, 460], exit: [640, 480], screens: [800, 600] }[mode] ?? [1200, 700];
+// (at most a 60th of a second a frame) runs nearer the clock's, yet none smaller than the
+// interface at its own size (890 x 680; a smaller page draws it at half size, whose letters a
+// multisampled canvas blurs); the screens run sets its own
+const [pageWidth, pageHeight] = { prices: [900, 680], exit: [890, 680], screens: [800, 600], install: [1000, 680] }[mode] ?? [1200, 700];
 const browser = await launchBrowser(engine, pageWidth, pageHeight);
 
 // The driver's own checks run on the page (game_driver.sh with tests/web/page_input.sh): their
@@ -151,7 +158,7 @@ const controlUrl = await new Promise((resolve) => control.listen(0, '127.0.0.1',
 // Runs COMMANDS of the driver on the page, of size W x H; resolves to its exit status and output
 const runDriver = (commands, W, H) => new Promise((resolve) => {
   const child = spawn('bash', ['-c', `source "$0"; source "$1"; ${commands}`, driver, pageInput],
-                      { env: driverEnv({ PAGE_CONTROL: controlUrl, W: String(W), H: String(H) }) });
+                      { env: driverEnv({ PAGE_CONTROL: controlUrl, W: String(W), H: String(H), KORVENDAL_UI_SCALE: String(uiScale) }) });
   let output = '';
   child.stdout.on('data', (d) => { output += d; });
   child.stderr.on('data', (d) => { output += d; });
@@ -288,6 +295,7 @@ if (mode === 'prices') {
   try {
     await browser.navigate(server.url);
     if (!await browser.waitForLog(/KORVENDAL: first frame drawn/, 60)) throw new Error('the page drew no frame');
+    await followScale();
     const run = await runDriver('shop_and_check prices; purchase_run 20 0 splash_unlock extra_projectile splash_area ' +
                                 'single_speed splash_damage splash_speed', pageWidth, pageHeight);
     console.log(run.output.split('\n').filter((l) => /^bought|^the tower fell/.test(l)).map((l) => `     ${l}`).join('\n'));
@@ -377,7 +385,7 @@ if (mode === 'screens') {
           fail "the priority boxes read: $READ"
         read -r -a box <<<"$(place single_priority)"
         press_place single_priority
-        press $((box[0] + box[2] / 2)) $((box[1] + 2 * (box[3] + $(( (2 * SCALE_HALVES + 1) / 2 ))) + box[3] / 2))
+        press $((box[0] + box[2] / 2)) $((box[1] + 2 * (box[3] + $(( (2 * SCALE_QUARTERS + 2) / 4 ))) + box[3] / 2))
         look_until 30 ${tag}-chosen places_read "Highest health" single_priority || fail "the chosen priority read: $READ"
         read_places "$LOOK" ${texts.join(' ')} || fail "the texts read"
         echo PLACES; for name in ${[...texts, ...controls].map((t) => t.split('@')[0]).join(' ')}; do echo "$name $(place $name)"; done`,
@@ -417,6 +425,107 @@ if (mode === 'screens') {
     await browser.close();
     server.close();
     control.close();
+  }
+  finishRun();
+}
+
+// "install": the page as a phone installs it (Chromium): the browser finds nothing missing for
+// installing it, the manifest comes with its own type, the service worker is asked for only
+// after the first frame and keeps every file of the page under the release's name; with the
+// server gone and the network cut, the page starts again and plays. Then a new release on the
+// same address (the page's files with another release's name in the worker and a mark in the
+// page): online it is shown at once, its worker replaces the old cache whole, and offline again
+// the page is the new release's.
+if (mode === 'install') {
+  const pageState = () => browser.evaluate(`(async () => ({ caches: await caches.keys(),
+    kept: (await Promise.all((await caches.keys()).map(async (n) => (await (await caches.open(n)).keys()).length))),
+    controlled: !!navigator.serviceWorker.controller,
+    release: document.querySelector('meta[name=korvendal-release]')?.content ?? '' }))()`);
+  const waitState = async (test, seconds = 60) => {
+    let state = null;
+    for (let i = 0; i < seconds * 4; i++) {
+      state = await pageState();
+      if (test(state)) return state;
+      await sleep(250);
+    }
+    return state;
+  };
+  const firstFrame = async (from) => {
+    for (let i = 0; i < 600; i++) {
+      const line = browser.log.slice(from).find((l) => /KORVENDAL: first frame drawn/.test(l.text));
+      if (line) return line;
+      await sleep(100);
+    }
+    return null;
+  };
+  const offline = async (on) => browser.send('Network.emulateNetworkConditions',
+    { offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
+  const release = readFileSync(join(here, '..', '..', 'VERSION'), 'utf8').trim();
+  const newer = mkdtempSync(join(tmpdir(), 'korvendal-newer-'));
+  let second = null;
+  try {
+    await browser.send('Network.enable');
+    await browser.navigate(server.url);
+    check('the game draws its first frame', await firstFrame(0) !== null);
+    await followScale();
+    const { installabilityErrors: errors } = await browser.send('Page.getInstallabilityErrors');
+    check('Chromium finds nothing missing for installing the page', errors.length === 0,
+          errors.map((e) => e.errorId).join(', '));
+    const manifest = await fetch(`${server.url}manifest.webmanifest`);
+    check('the manifest comes as application/manifest+json', manifest.headers.get('content-type') === 'application/manifest+json',
+          manifest.headers.get('content-type'));
+    const texts = browser.log.map((l) => l.text);
+    const drawn = texts.findIndex((t) => /first frame drawn/.test(t));
+    const kept = await waitState((s) => s.caches.length === 1 && s.kept[0] === 9 && s.controlled);
+    const registered = browser.log.map((l) => l.text).findIndex((t) => /service worker registered/.test(t));
+    check('the service worker is asked for after the first frame', drawn >= 0 && registered > drawn,
+          `first frame at line ${drawn}, the worker at ${registered}`);
+    check(`every file of the page is kept under "korvendal-${release}"`,
+          kept.caches[0] === `korvendal-${release}` && kept.kept[0] === 9 && kept.controlled, JSON.stringify(kept));
+
+    // The network gone: the server's connections dropped too, so nothing can come from it
+    server.cut();
+    await offline(true);
+    let from = browser.log.length;
+    await browser.navigate(server.url);
+    check('offline, the page starts again from what it kept', await firstFrame(from) !== null, 'no frame within 60 s');
+    const played = await runDriver('look_until 30 offline status_is 100 0 20 10 || fail "status lines: $READ"; ' +
+                                   'press_place upgrades_toggle; look_until 30 offline-upgrades prices_are 10 0 || fail "prices: $READ"',
+                                   pageWidth, pageHeight);
+    check('offline, the game plays: status lines, and Upgrades opens with its prices', played.status === 0, lastLines(played.output));
+
+    // A new release at the same address
+    for (const file of ['index.html', 'korvendal.js', 'korvendal.wasm', 'korvendal.data', 'manifest.webmanifest', 'sw.js']) {
+      let text = readFileSync(join(buildDir, file));
+      if (file === 'sw.js') text = String(text).replace(`korvendal-${release}`, 'korvendal-99.0.0');
+      if (file === 'index.html') text = String(text).replace('<head>', '<head>\n<meta name="korvendal-release" content="99.0.0">');
+      writeFileSync(join(newer, file), text);
+    }
+    execFileSync('cp', ['-r', join(buildDir, 'icons'), newer]);
+    second = await serve(newer, server.port);
+    await offline(false);
+    from = browser.log.length;
+    await browser.navigate(server.url);
+    await firstFrame(from);
+    const replaced = await waitState((s) => s.caches.length === 1 && s.caches[0] === 'korvendal-99.0.0' && s.kept[0] === 9);
+    check('online, the new release shows at once and its worker replaces the old cache whole',
+          replaced.release === '99.0.0' && replaced.caches.length === 1 && replaced.caches[0] === 'korvendal-99.0.0' &&
+          replaced.kept[0] === 9, JSON.stringify(replaced));
+    second.cut();
+    await offline(true);
+    from = browser.log.length;
+    await browser.navigate(server.url);
+    const again = await firstFrame(from);
+    const state = await pageState();
+    check('offline again, the page is the new release\'s', again !== null && state.release === '99.0.0', JSON.stringify(state));
+  } catch (error) {
+    check('the install test ran to its end', false, error.message);
+  } finally {
+    await browser.close();
+    server.cut();
+    second?.cut();
+    control.close();
+    rmSync(newer, { recursive: true, force: true });
   }
   finishRun();
 }
@@ -482,6 +591,7 @@ if (mode === 'exit') {
   const [UW, UH] = [pageWidth, pageHeight];
   const untouched = browser; // launched at UW x UH
   await untouched.navigate(server.url);
+  if (await untouched.waitForLog(/KORVENDAL: first frame drawn/, 60)) await followScale(untouched);
   const untouchedShot = async (name) => untouched.screenshot(join(shots, `${String(++step).padStart(2, '0')}-untouched-${name}.png`));
   const overText = (file) => { try { return helperAt(UW, UH, 'game_over_text', file); } catch (e) { return String(e.stderr).trim(); } };
   try {
@@ -535,7 +645,7 @@ try {
   check('the loading bar is gone', await waitFor(browser, 'getComputedStyle(document.getElementById("loading")).display === "none"'));
   // The page brings its own icon: the browser asks the server for no other
   check('the page shows the game\'s icon', await browser.evaluate('document.querySelector("link[rel=icon]")?.href.startsWith("data:image/png") ?? false'));
-  const asked = server.requests.filter((r) => !/^\/(index\.html)?$|^\/korvendal\.(js|wasm|data)$/.test(r));
+  const asked = server.requests.filter((r) => !/^\/(index\.html|manifest\.webmanifest|sw\.js|icons\/korvendal-(maskable-)?(192|512)\.png)?$|^\/korvendal\.(js|wasm|data)$/.test(r));
   check('the page asks the server for its own files only', asked.length === 0, `asked for ${asked.join(' ')}`);
   // An address that does not decode gets 400, and the server goes on serving
   const malformed = await fetch(`${server.url}%E0%A4%A`).then((r) => r.status, (e) => e.message);
@@ -549,6 +659,7 @@ try {
   const decoded = browser.log.filter((l) => /WAVE: Data loaded successfully/.test(l.text)).length;
   check('the nine sounds are decoded', decoded === 9, `${decoded} decoded`);
   const W = await browser.evaluate('window.innerWidth'), H = await browser.evaluate('window.innerHeight');
+  await followScale();
   check('the canvas fills the window',
         (await browser.evaluate('[canvas.width, canvas.height].join("x")')) === `${W}x${H}`);
 
@@ -569,20 +680,21 @@ try {
         `audio contexts: ${await audioStates()}`);
 
   // A smaller browser window: the canvas and the status lines follow it
-  await browser.setViewport(1000, 640);
-  check('the canvas follows the resized window', await waitFor(browser, '[canvas.width, canvas.height].join("x") === "1000x640"'),
+  await browser.setViewport(1000, 680);
+  check('the canvas follows the resized window', await waitFor(browser, '[canvas.width, canvas.height].join("x") === "1000x680"'),
         await browser.evaluate('[canvas.width, canvas.height].join("x")'));
   await browser.waitFrames(2);
+  await followScale();
   f = await shot('resized');
   let status = '';
-  try { status = helperAt(1000, 640, 'hud_text', f); } catch (e) { status = String(e.stderr).trim(); }
+  try { status = helperAt(1000, 680, 'hud_text', f); } catch (e) { status = String(e.stderr).trim(); }
   check('the status lines stay in the top right corner, read exactly',
         /^Money: [0-9]+ Score: [0-9]+ Tower health: [0-9]+ Level: [0-9]+$/.test(status), `read: ${status}`);
 
   // The game's keys: first the page takes the keyboard away from the canvas; the press gives it
   // back, and F12, then W, go to the game.
   await browser.evaluate('canvas.blur()');
-  await browser.press(...centreOf(1000, 640, 'upgrades_toggle')); // the panel closes, the field shows
+  await browser.press(...centreOf(1000, 680, 'upgrades_toggle')); // the panel closes, the field shows
   check('a click gives the canvas the keyboard', await browser.evaluate('document.activeElement === canvas'));
   // F12: the picture reaches the browser's downloads as screenshot000.png, whole. Taken while
   // the view stands still (the camera eases on for a while after W is let go).
@@ -599,8 +711,8 @@ try {
   try {
     size = execFileSync('identify', ['-format', '%wx%h', picture], { encoding: 'utf8', stdio: ['ignore', 'pipe', 'pipe'] });
   } catch (e) { size = existsSync(picture) ? `unreadable: ${String(e.stderr).trim()}` : size; }
-  check('F12 downloads the picture as screenshot000.png', size === '1000x640', `${picture}: ${size}`);
-  if (size === '1000x640') {
+  check('F12 downloads the picture as screenshot000.png', size === '1000x680', `${picture}: ${size}`);
+  if (size === '1000x680') {
     // The enemies walk on between the two pictures: a little
     const share = differingShare(picture, seen, '10%');
     check('the downloaded picture is the canvas\'s', share < 0.02, `${(share * 100).toFixed(1)} % of the pixels differ`);
@@ -608,12 +720,12 @@ try {
 
   const still1 = await shot('still-1');
   // The field as a page opened at this size draws it: in the middle, and not stretched
-  const fresh = await launchBrowser(engine, 1000, 640);
+  const fresh = await launchBrowser(engine, 1000, 680);
   try {
     await fresh.navigate(server.url);
-    if (!await fresh.waitForLog(/KORVENDAL: first frame drawn/, 60)) throw new Error('the page at 1000 x 640 drew no frame');
+    if (!await fresh.waitForLog(/KORVENDAL: first frame drawn/, 60)) throw new Error('the page at 1000 x 680 drew no frame');
     await fresh.waitFrames(10);
-    const reference = await fresh.screenshot(join(shots, `${String(++step).padStart(2, '0')}-opened-at-1000x640.png`));
+    const reference = await fresh.screenshot(join(shots, `${String(++step).padStart(2, '0')}-opened-at-1000x680.png`));
     const share = differingShare(still1, reference, '10%');
     check('after the resize the field is drawn as a page opened at that size draws it', share < 0.03,
           `${(share * 100).toFixed(1)} % of the pixels differ`);
@@ -634,7 +746,7 @@ try {
 
   // Quick clicks, press and release sent back to back: each one works the stats toggle, its
   // label then showing exactly what a held click leaves
-  const statsToggle = centreOf(1000, 640, 'stats_toggle');
+  const statsToggle = centreOf(1000, 680, 'stats_toggle');
   await browser.press(...statsToggle);
   await sleep(500);
   const statsOpen = await toggleShot('stats-open');
@@ -715,7 +827,7 @@ try {
     if (!apart || !inside) overlaps.push(`${width}: keys ${k.map(Math.round)} button ${b.map(Math.round)}`);
   }
   check('the key line and the Fullscreen button never overlap', overlaps.length === 0, overlaps.join('; '));
-  await browser.setViewport(1000, 640);
+  await browser.setViewport(1000, 680);
 
   // Play on to the full time, then nothing may have gone wrong
   await sleep(Math.max(0, Number(playSeconds) * 1000 - (Date.now() - first.time)));
@@ -740,7 +852,7 @@ try {
 }
 
 // Without WebGL the page says what it needs
-const withoutWebgl = await launchBrowser(engine, 1000, 640, { webgl: false });
+const withoutWebgl = await launchBrowser(engine, 1000, 680, { webgl: false });
 try {
   await withoutWebgl.navigate(server.url);
   const said = await withoutWebgl.waitForLog(/KORVENDAL: page says:/, 30);
@@ -752,7 +864,7 @@ try {
 }
 
 // A module that cannot be fetched: the page says the game could not start
-const withoutModule = await launchBrowser(engine, 1000, 640);
+const withoutModule = await launchBrowser(engine, 1000, 680);
 const moduleLost = await serve(buildDir, 0, { refuse: ['korvendal.wasm'] });
 try {
   await withoutModule.navigate(moduleLost.url);

@@ -30,8 +30,9 @@ game_running() { return 0; }
 # hud_gone: the status column is gone from the page (the game-over screen), as the desktop's
 # hud_gone tells it, on a screenshot of the page
 hud_gone() {
-  local dark
-  dark=$(convert "$(shot hud)" -crop "250x100+$((W - 255))+45" -colorspace gray -threshold 25% -negate \
-    -format '%[fx:mean]' info:) || return 1
+  local dark x y
+  read -r x y <<<"$(place money)"
+  dark=$(convert "$(shot hud)" -crop "$((250 * SCALE_QUARTERS / 4))x$((100 * SCALE_QUARTERS / 4))+$((x - 5))+$((y - 5))" \
+    -colorspace gray -threshold 25% -negate -format '%[fx:mean]' info:) || return 1
   awk -v d="$dark" 'BEGIN { exit !(d < 0.005) }'
 }
