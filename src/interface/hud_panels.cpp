@@ -125,6 +125,7 @@ bool DrawInterface(InterfaceAnchors screen)
     const float scale = GetInterfaceScale();
     const InterfaceAnchors anchors = {static_cast<int>(static_cast<float>(screen.width) / scale),
                                       static_cast<int>(static_cast<float>(screen.height) / scale)};
+    ForgetDrawnControls();
     if (game.towerHealth < 1) return DrawGameOverScreen(anchors);
     DrawHud(anchors);
     DrawUpgradesPanel();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 std::vector<std::string> *drawnTextLog = nullptr;
 
@@ -84,6 +85,27 @@ void SetInterfaceScale(float scale)
 }
 
 //----------------------------------------------------------------------------------
+// The controls of the frame
+//----------------------------------------------------------------------------------
+constexpr size_t MAX_DRAWN_CONTROLS = 32; // the interface draws at most a dozen at once
+static std::array<Rectangle, MAX_DRAWN_CONTROLS> drawnControls{};
+static size_t drawnControlCount = 0;
+
+void ForgetDrawnControls() { drawnControlCount = 0; }
+
+static void NoteControl(Rectangle screenBounds)
+{
+    if (drawnControlCount < drawnControls.size()) drawnControls[drawnControlCount++] = screenBounds;
+}
+
+bool InterfaceControlAt(Vector2 screenPoint)
+{
+    for (size_t i = 0; i < drawnControlCount; i++)
+        if (CheckCollisionPointRec(screenPoint, drawnControls[i])) return true;
+    return false;
+}
+
+//----------------------------------------------------------------------------------
 // Drawing
 //----------------------------------------------------------------------------------
 void DrawInterfaceText(const char *text, int x, int y)
@@ -96,11 +118,22 @@ void DrawInterfaceText(const char *text, int x, int y)
 bool DrawInterfaceButton(Rectangle bounds, const char *label)
 {
     if (drawnTextLog != nullptr) drawnTextLog->emplace_back(label);
+    NoteControl(Scaled(bounds));
     return GuiButton(Scaled(bounds), label);
 }
 
 bool DrawInterfaceDropdown(Rectangle bounds, const char *items, int *active, bool editMode)
 {
     if (drawnTextLog != nullptr) drawnTextLog->emplace_back(items);
-    return GuiDropdownBox(Scaled(bounds), items, active, editMode);
+    Rectangle screen = Scaled(bounds);
+    // Open, its list of items hangs below the box, each a box's height and the style's gap apart
+    Rectangle covered = screen;
+    if (editMode) {
+        const float itemCount = static_cast<float>(std::count(items, items + std::strlen(items), ';') + 1);
+        covered.height =
+            (itemCount + 1.0f) *
+            (screen.height + static_cast<float>(GuiGetStyle(DROPDOWNBOX, DROPDOWN_ITEMS_SPACING)));
+    }
+    NoteControl(covered);
+    return GuiDropdownBox(screen, items, active, editMode);
 }

@@ -42,6 +42,11 @@ int Scaled(float designPixels);     // design pixels to screen pixels, rounded
 int ScaledTextSize(int designSize); // a text size at the scale, rounded to an even size
 Rectangle Scaled(Rectangle designBounds);
 
+// The controls drawn in the last frame, in screen pixels: whether a point lies on one (a touch
+// there works the control and does not move the camera)
+void ForgetDrawnControls(); // at the start of each frame's interface
+bool InterfaceControlAt(Vector2 screenPoint);
+
 void DrawInterfaceText(const char *text, int x, int y);        // DrawText at size 24 x s in BLACK
 bool DrawInterfaceButton(Rectangle bounds, const char *label); // GuiButton; true when released on it
 // GuiDropdownBox; true when pressed (the list opens or closes)

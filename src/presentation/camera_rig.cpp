@@ -4,7 +4,9 @@
 #include "presentation/camera_rig.h"
 
 #include "presentation/lighting.h"
+#include "raymath.h"
 
+#include <cmath>
 #include <initializer_list>
 
 CameraRig cameraRig;
@@ -43,6 +45,8 @@ void StepCameraRig(CameraRig &rig, CameraInput input, float dt)
     else if (input.panDown)
         panZ = -step;
     const float lift = -input.wheel * CAMERA_WHEEL_STEP; // per notch, not scaled by dt
+    panX += input.drag.x;
+    panZ += input.drag.y;
 
     for (Vector3 *goal : {&rig.desiredPosition, &rig.desiredTarget}) {
         goal->x += panX;
@@ -55,14 +59,25 @@ void StepCameraRig(CameraRig &rig, CameraInput input, float dt)
     rig.camera.target = Ease(rig.camera.target, rig.desiredTarget, k);
 }
 
-void UpdateCameraRig(float dt)
+float GroundPerPixel(const CameraRig &rig, int screenHeight)
+{
+    if (screenHeight <= 0) return 0.0f;
+    const float distance = Vector3Distance(rig.camera.position, rig.camera.target);
+    return 2.0f * distance * std::tan(rig.camera.fovy * DEG2RAD / 2.0f) / static_cast<float>(screenHeight);
+}
+
+void UpdateCameraRig(float dt, CameraTouch touch)
 {
     CameraInput input = {};
     input.panLeft = IsKeyDown(KEY_A);
     input.panRight = IsKeyDown(KEY_D);
     input.panUp = IsKeyDown(KEY_W);
     input.panDown = IsKeyDown(KEY_S);
-    input.wheel = GetMouseWheelMove();
+    input.wheel = GetMouseWheelMove() + touch.pinchNotches;
+    // The field follows the finger: a drag to the right slides it right, as A does (toward +x);
+    // a drag down slides it down, as W does (toward +z)
+    const float perPixel = GroundPerPixel(cameraRig, GetScreenHeight());
+    input.drag = Vector2{touch.dragPixels.x * perPixel, touch.dragPixels.y * perPixel};
     StepCameraRig(cameraRig, input, dt);
 
     UpdateCamera(&cameraRig.camera, CAMERA_CUSTOM); // leaves the camera as the rig set it

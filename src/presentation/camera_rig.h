@@ -21,11 +21,23 @@ struct CameraInput {
     bool panRight; // D: toward -x
     bool panUp;    // W: toward +z
     bool panDown;  // S: toward -z
-    float wheel;   // mouse wheel movement; positive lowers the camera
+    float wheel;   // mouse wheel movement (a pinch's too, in notches); positive lowers the camera
+    Vector2 drag;  // a finger's drag across the field: ground units toward +x and +z
+};
+
+// What a touch screen did in one frame: a finger dragged across the field, in screen pixels
+// (right, down), and a pinch, in wheel notches (spread: positive, as the wheel turned up)
+struct CameraTouch {
+    Vector2 dragPixels;
+    float pinchNotches;
 };
 
 extern CameraRig cameraRig;
 
 void InitCameraRig();
-void UpdateCameraRig(float dt); // input, easing, then the per-frame light and view uploads
+// The keys, the wheel and a touch screen's drag and pinch (none on the desktop); easing; then
+// the per-frame light and view uploads
+void UpdateCameraRig(float dt, CameraTouch touch = {});
 void StepCameraRig(CameraRig &rig, CameraInput input, float dt); // panning, height and easing only
+// Ground units a screen pixel spans at the camera's target, on a screen screenHeight pixels tall
+float GroundPerPixel(const CameraRig &rig, int screenHeight);

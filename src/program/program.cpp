@@ -109,7 +109,7 @@ static void HearCues(bool answersPress)
 
 void UpdateFrame(float dt)
 {
-    UpdateCameraRig(dt);
+    UpdateCameraRig(dt, PlatformCameraTouch());
     StepGame(dt);
     HearCues(false); // heard in the frame that decided them, before it is drawn
 }

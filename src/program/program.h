@@ -47,6 +47,9 @@ void ResetLoopState();       // exit flag and panel flags cleared before the fir
 // allocator, the interface style, the camera rig, the lighting, the frame rate, ResetLoopState
 void PrepareFrameLoop();
 
+// A touch screen's drag across the field and pinch since the last frame: the page's; none on
+// the desktop, whose mouse and keys alone steer the camera
+struct CameraTouch PlatformCameraTouch();
 float CapFrameTime(float frameTime); // a slow frame never advances the game by more than the cap
 void UpdateFrame(float dt);          // camera rig, the game's step and its cues
 void DrawFrame();                    // DrawFrameScene, then FinishFrame

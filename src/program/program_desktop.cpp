@@ -5,6 +5,7 @@
  *  at start-up, the frame loop of our own, and the GIF recording fed each frame.
  **********************************************************************************************/
 #include "interface/widgets.h"
+#include "presentation/camera_rig.h"
 #include "presentation/screen_recorder.h"
 #include "presentation/sound_bank.h"
 #include "program/exit_signals.h"
@@ -56,6 +57,7 @@ void SetGameWindowIcon()
     UnloadImage(icon);
 }
 
+CameraTouch PlatformCameraTouch() { return {}; }
 void OpenGameAudio() { InitAudioDevice(); }
 void LoadGameSounds() { LoadSoundBank(AssetRoot()); }
 bool CanHearCues(bool) { return true; }

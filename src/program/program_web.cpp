@@ -14,6 +14,7 @@
 #include "raylib.h"
 
 #include <algorithm>
+#include <cmath>
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
@@ -181,6 +182,41 @@ bool CanHearCues(bool answersPress)
                                                                                                           : 0;
         }) != 0;
     return soundRunning || answersPress;
+}
+
+// Touch on the page. One finger that went down on the field, not on a control, pans the camera
+// as it moves; two fingers pinch it lower (spread) or higher, as the wheel does. A finger left
+// on the screen after a pinch moves nothing until every finger has been lifted.
+constexpr float PINCH_NOTCHES_PER_DOUBLING = 2.0f; // fingers spread twice as far: two notches
+
+static struct {
+    int fingers;  // fingers on the screen in the last frame
+    bool panning; // the one finger went down on the field
+    Vector2 last; // where it was
+    float spread; // two fingers' distance apart
+} pageTouch = {};
+
+CameraTouch PlatformCameraTouch()
+{
+    CameraTouch out = {};
+    const int fingers = std::min(GetTouchPointCount(), 2);
+    if (fingers == 1) {
+        const Vector2 at = GetTouchPosition(0);
+        if (pageTouch.fingers == 0)
+            pageTouch.panning = !InterfaceControlAt(at);
+        else if (pageTouch.fingers == 1 && pageTouch.panning)
+            out.dragPixels = Vector2{at.x - pageTouch.last.x, at.y - pageTouch.last.y};
+        pageTouch.last = at;
+    } else if (fingers == 2) {
+        const Vector2 a = GetTouchPosition(0), b = GetTouchPosition(1);
+        const float spread = std::hypot(a.x - b.x, a.y - b.y);
+        if (pageTouch.fingers == 2 && pageTouch.spread > 0.0f && spread > 0.0f)
+            out.pinchNotches = std::log2(spread / pageTouch.spread) * PINCH_NOTCHES_PER_DOUBLING;
+        pageTouch.spread = spread;
+        pageTouch.panning = false;
+    }
+    pageTouch.fingers = fingers;
+    return out;
 }
 
 // The page says the game has ended and offers another
