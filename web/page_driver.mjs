@@ -273,6 +273,35 @@ export class Browser {
   async keyUp(name) { await this.key('keyUp', name); }
   async keyDownUp(name) { await Promise.all([this.key('keyDown', name), this.key('keyUp', name)]); }
 
+  // A touch screen instead of a mouse (phones and tablets): touches as its fingers make them
+  async enableTouch() {
+    await this.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+  }
+  // FINGERS: [x, y] of each finger on the screen, CSS pixels; none lifts them all
+  async touch(type, fingers) {
+    await this.send('Input.dispatchTouchEvent', { type, touchPoints: fingers.map(([x, y], id) => ({ x, y, id })) });
+  }
+  // A tap held for two frames, as a finger's tap is
+  async tap(x, y) {
+    await this.touch('touchStart', [[x, y]]);
+    await this.waitFrames(2);
+    await this.touch('touchEnd', []);
+    await sleep(150);
+    await this.waitFrames(2);
+  }
+  // Fingers moved from FROM to TO ([[x, y], ...] each) in STEPS, a frame or so apart, then lifted
+  async gesture(from, to, steps = 12) {
+    const at = (k) => from.map(([x, y], i) => [x + (to[i][0] - x) * k / steps, y + (to[i][1] - y) * k / steps]);
+    await this.touch('touchStart', at(0));
+    await this.waitFrames(2);
+    for (let k = 1; k <= steps; k++) {
+      await this.touch('touchMove', at(k));
+      await this.waitFrames(1);
+    }
+    await this.touch('touchEnd', []);
+    await this.waitFrames(2);
+  }
+
   // One step of a mouse wheel at X, Y: DELTA pixels as the browser reports them, positive down
   async wheel(x, y, delta) {
     await this.send('Input.dispatchMouseEvent', { type: 'mouseWheel', x, y, deltaX: 0, deltaY: delta });

@@ -38,6 +38,8 @@ static int PageHeight(float density)
     return static_cast<int>(EM_ASM_DOUBLE({ return Math.round(window.innerHeight * $0); }, density));
 }
 
+static void KeepPageTouches();
+
 // In a page the canvas fills the browser window; Escape belongs to the browser
 bool OpenGameWindow()
 {
@@ -47,6 +49,7 @@ bool OpenGameWindow()
     InitWindow(monitorWidth, monitorHeight, "Korvendal");
     if (!IsWindowReady()) return false; // no WebGL 2 context
     SetExitKey(KEY_NULL);
+    KeepPageTouches();
     // The page's Fullscreen button fills the screen with the whole page, and the canvas follows
     // the window's size each frame. raylib's web backend would answer every change of
     // fullscreen by asking for the canvas alone, a request the browser holds until the next
@@ -196,19 +199,53 @@ static struct {
     float spread; // two fingers' distance apart
 } pageTouch = {};
 
+// The fingers on the canvas, as the page keeps them: raylib's web backend turns the first into
+// the mouse (so a tap works a control) and reports no others
+static void KeepPageTouches()
+{
+    // clang-format off
+    EM_ASM({
+        const fingers = new Map();
+        const place = function(t) {
+            const r = Module.canvas.getBoundingClientRect();
+            return ([(t.clientX - r.left) * Module.canvas.width / r.width, (t.clientY - r.top) * Module.canvas.height / r.height]);
+        };
+        const note = function(e) {
+            for (const t of e.changedTouches) {
+                if (e.type == 'touchend' || e.type == 'touchcancel') fingers.delete(t.identifier);
+                else fingers.set(t.identifier, place(t));
+            }
+            Module.fingers = Array.from(fingers.values());
+        };
+        Module.fingers = [];
+        for (const kind of ['touchstart', 'touchmove', 'touchend', 'touchcancel'])
+            Module.canvas.addEventListener(kind, note, {passive: true});
+    });
+    // clang-format on
+}
+static int PageFingers()
+{
+    return EM_ASM_INT({ return Module.fingers ? Module.fingers.length : 0; });
+}
+static Vector2 PageFinger(int i)
+{
+    return Vector2{static_cast<float>(EM_ASM_DOUBLE({ return Module.fingers[$0][0]; }, i)),
+                   static_cast<float>(EM_ASM_DOUBLE({ return Module.fingers[$0][1]; }, i))};
+}
+
 CameraTouch PlatformCameraTouch()
 {
     CameraTouch out = {};
-    const int fingers = std::min(GetTouchPointCount(), 2);
+    const int fingers = std::min(PageFingers(), 2);
     if (fingers == 1) {
-        const Vector2 at = GetTouchPosition(0);
+        const Vector2 at = PageFinger(0);
         if (pageTouch.fingers == 0)
             pageTouch.panning = !InterfaceControlAt(at);
         else if (pageTouch.fingers == 1 && pageTouch.panning)
             out.dragPixels = Vector2{at.x - pageTouch.last.x, at.y - pageTouch.last.y};
         pageTouch.last = at;
     } else if (fingers == 2) {
-        const Vector2 a = GetTouchPosition(0), b = GetTouchPosition(1);
+        const Vector2 a = PageFinger(0), b = PageFinger(1);
         const float spread = std::hypot(a.x - b.x, a.y - b.y);
         if (pageTouch.fingers == 2 && pageTouch.spread > 0.0f && spread > 0.0f)
             out.pinchNotches = std::log2(spread / pageTouch.spread) * PINCH_NOTCHES_PER_DOUBLING;

@@ -117,7 +117,7 @@ const server = await serve(buildDir);
 // (at most a 60th of a second a frame) runs nearer the clock's, yet none smaller than the
 // interface at its own size (890 x 680; a smaller page draws it at half size, whose letters a
 // multisampled canvas blurs); the screens run sets its own
-const [pageWidth, pageHeight] = { prices: [900, 680], exit: [890, 680], screens: [800, 600], install: [1000, 680] }[mode] ?? [1200, 700];
+const [pageWidth, pageHeight] = { prices: [900, 680], exit: [890, 680], screens: [800, 600], install: [1000, 680], touch: [800, 600] }[mode] ?? [1200, 700];
 const browser = await launchBrowser(engine, pageWidth, pageHeight);
 
 // The driver's own checks run on the page (game_driver.sh with tests/web/page_input.sh): their
@@ -125,6 +125,7 @@ const browser = await launchBrowser(engine, pageWidth, pageHeight);
 // also starts the recording of the page's audio output (audioTap), which runs to the end.
 let firstPress = false;
 let pixelRatio = 1; // device pixels per CSS pixel of the page
+let byTouch = false; // the driver's presses are a finger's taps
 const recordFirstPress = async (press) => {
   await browser.evaluate('audioTap.begin()');
   firstPress = true;
@@ -136,7 +137,8 @@ const control = createServer(async (request, response) => {
   try {
     if (url.pathname === '/press') {
       // The driver's places are the screen's (device) pixels; the browser's input, CSS pixels
-      const press = () => browser.press(number('x') / pixelRatio, number('y') / pixelRatio, number('hold'));
+      const press = () => (byTouch ? browser.tap(number('x') / pixelRatio, number('y') / pixelRatio)
+                                   : browser.press(number('x') / pixelRatio, number('y') / pixelRatio, number('hold')));
       await (firstPress ? press() : recordFirstPress(press));
       response.end('pressed');
     } else if (url.pathname === '/shot') {
@@ -279,7 +281,7 @@ let step = 0;
 // takes it ten seconds and more here, while the game draws, and the canvas half a second
 const shot = async (name) => {
   const file = join(shots, `${String(++step).padStart(2, '0')}-${name}.png`);
-  if (mode !== 'screens') return browser.screenshot(file);
+  if (mode !== 'screens' && mode !== 'touch') return browser.screenshot(file);
   const url = await browser.evaluate('canvas.toDataURL("image/png")');
   writeFileSync(file, Buffer.from(url.slice(url.indexOf(',') + 1), 'base64'));
   return file;
@@ -526,6 +528,111 @@ if (mode === 'install') {
     second?.cut();
     control.close();
     rmSync(newer, { recursive: true, force: true });
+  }
+  finishRun();
+}
+
+// "touch": the page on a phone held sideways and a tablet held upright, played by touch: the
+// line of keys names the touch controls; taps work a toggle, a purchase (the money falls by one
+// price: no second, mouse-made click) and a drop-down's item; a finger dragged across the field
+// moves it the way the finger went, and one dragged from a button moves nothing; two fingers
+// spread apart bring the camera lower, as the wheel turned up does, so the field grows.
+if (mode === 'touch') {
+  // The field's left and right edges along the row at 60 % of the picture's height: where a run
+  // of 16 pixels off the background begins and ends
+  const fieldEdges = (file) => {
+    const [w, h] = execFileSync('identify', ['-format', '%w %h', file], { encoding: 'utf8' }).split(' ').map(Number);
+    const row = execFileSync('convert', [file, '-crop', `${w}x1+0+${Math.round(h * 0.6)}`, '+repage', '-depth', '8', 'rgb:-']);
+    const off = (x) => Math.abs(row[3 * x] - 124) + Math.abs(row[3 * x + 1] - 218) + Math.abs(row[3 * x + 2] - 166) > 30;
+    let left = -1, right = -1, run = 0;
+    for (let x = 0; x < w; x++) {
+      run = off(x) ? run + 1 : 0;
+      if (run === 16) { if (left < 0) left = x - 15; right = x; }
+      else if (run > 16) right = x;
+    }
+    return { left, right, width: right - left };
+  };
+  // The edges once the camera has come to rest: the same in three looks in a row
+  const settledEdges = async () => {
+    let last = '', same = 0, edges = null;
+    for (let i = 0; i < 60 && same < 2; i++) {
+      await browser.waitFrames(5);
+      edges = fieldEdges(await shot('field'));
+      same = JSON.stringify(edges) === last ? same + 1 : 0;
+      last = JSON.stringify(edges);
+    }
+    return edges;
+  };
+  await browser.addInitScript(`{ const getContext = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function(kind, options) {
+      return getContext.call(this, kind, kind === 'webgl2' ? { ...(options || {}), preserveDrawingBuffer: true } : options);
+    }; }`);
+  await browser.enableTouch();
+  byTouch = true;
+  try {
+    for (const screen of [{ name: 'a phone held sideways', width: 844, height: 390, ratio: 3 },
+                          { name: 'a tablet held upright', width: 768, height: 1024, ratio: 2 }]) {
+      const what = `${screen.name} (${screen.width} x ${screen.height} at ${screen.ratio})`;
+      await browser.setDevice(screen.width, screen.height, screen.ratio, true);
+      pixelRatio = screen.ratio;
+      const from = browser.log.length;
+      await browser.navigate(server.url);
+      let first = null;
+      for (let i = 0; i < 600 && !first; i++) {
+        first = browser.log.slice(from).find((l) => /KORVENDAL: first frame drawn/.test(l.text)) ?? null;
+        if (!first) await sleep(100);
+      }
+      if (!first) { check(`${what}: the game draws`, false, 'no frame within 60 s'); continue; }
+      await drawsOn(browser, 3);
+      await followScale();
+      const help = await browser.evaluate('document.getElementById("keys").textContent');
+      check(`${what}: the line of keys names tap, drag and pinch`, /tap/.test(help) && /drag/.test(help) && /pinch/.test(help), help);
+      const [W, H] = await browser.evaluate('[canvas.width, canvas.height]');
+
+      // Taps: the shared start / buy / price check (the money falls by one price, exactly), and
+      // a drop-down's item
+      const tag = `touch-${screen.width}x${screen.height}`;
+      const run = await runDriver(`SHOP_PATIENCE=30 shop_and_check ${tag}
+        press_place priority_toggle
+        look_until 30 ${tag}-panel places_read "Closest to tower" single_priority || fail "the priority box read: $READ"
+        read -r -a box <<<"$(place single_priority)"
+        press_place single_priority
+        press $((box[0] + box[2] / 2)) $((box[1] + 2 * (box[3] + $(( (2 * SCALE_QUARTERS + 2) / 4 ))) + box[3] / 2))
+        look_until 30 ${tag}-chosen places_read "Highest health" single_priority || fail "the chosen priority read: $READ"
+        press_place priority_toggle; press_place upgrades_toggle`, W, H);
+      check(`${what}: taps work a toggle, a purchase (once) and a drop-down's item`, run.status === 0, lastLines(run.output));
+
+      // A drag across the field, from its middle a quarter of the screen to the right
+      const [cx, cy] = [screen.width / 2, screen.height * 0.6];
+      const before = await settledEdges();
+      await browser.gesture([[cx, cy]], [[cx + screen.width / 4, cy]]);
+      const dragged = await settledEdges();
+      const moved = dragged.left - before.left;
+      check(`${what}: a finger dragged to the right takes the field with it`, before.left >= 0 && moved > W / 16,
+            `left edge ${before.left} -> ${dragged.left} (device pixels)`);
+      // From a button (the statistics toggle) the same drag moves nothing
+      const [sx, sy] = centreOf(W, H, 'stats_toggle').map((v) => v / pixelRatio);
+      await browser.gesture([[sx, sy]], [[sx + screen.width / 4, sy]]);
+      const still = await settledEdges();
+      check(`${what}: a drag that starts on a button moves nothing`, Math.abs(still.left - dragged.left) <= 2,
+            `left edge ${dragged.left} -> ${still.left}`);
+      // Two fingers spread apart: the camera comes lower and the field grows, as with the wheel
+      await browser.gesture([[cx - 40, cy], [cx + 40, cy]], [[cx - 160, cy], [cx + 160, cy]]);
+      const pinched = await settledEdges();
+      const height = await browser.evaluate('Module.cameraHeight');
+      check(`${what}: a pinch spread lowers the camera and the field grows`,
+            pinched.width > still.width + W / 50 && height < 50,
+            `field ${still.width} -> ${pinched.width} px wide, camera height goal ${height}`);
+    }
+    const errors = logErrors(browser.log);
+    check('no error in the page\'s log', errors.length === 0 && browser.exceptions.length === 0,
+          [...errors, ...browser.exceptions].join('\n'));
+  } catch (error) {
+    check('the touch test ran to its end', false, error.message);
+  } finally {
+    await browser.close();
+    server.close();
+    control.close();
   }
   finishRun();
 }
