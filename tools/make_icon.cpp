@@ -156,7 +156,8 @@ int main(int argc, char **argv)
     const float margin = static_cast<float>(MASKABLE_SIZE - innerSize) / 2.0f;
     ImageDraw(&maskable, inner, Rectangle{0, 0, static_cast<float>(innerSize), static_cast<float>(innerSize)},
               Rectangle{margin, margin, static_cast<float>(innerSize), static_cast<float>(innerSize)}, WHITE);
-    ok = ExportImage(maskable, TextFormat("%s/korvendal-maskable-%i.png", folder.c_str(), MASKABLE_SIZE)) && ok;
+    ok = ExportImage(maskable, TextFormat("%s/korvendal-maskable-%i.png", folder.c_str(), MASKABLE_SIZE)) &&
+         ok;
     UnloadImage(inner);
     UnloadImage(maskable);
     UnloadImage(drawn);
