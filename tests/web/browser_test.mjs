@@ -289,12 +289,55 @@ const shot = async (name) => {
 // The audio backend opens and closes a probing context or two: the one left open counts
 const audioStates = () => browser.evaluate('audioContexts.map((c) => c.state).filter((s) => s != "closed").join(",")');
 
+// A mode's run: BODY's checks, a failure to get through it told as one, the page's log free of
+// errors (unless ERRORS is false), then the browser, the servers and the count
+const runMode = async (what, body, { errors = true, cleanup = () => {} } = {}) => {
+  try {
+    await body();
+    if (errors) {
+      const found = logErrors(browser.log);
+      check('no error in the page\'s log', found.length === 0 && browser.exceptions.length === 0,
+            [...found, ...browser.exceptions].join('\n'));
+    }
+  } catch (error) {
+    check(`the ${what} test ran to its end`, false, error.message);
+  } finally {
+    await browser.close();
+    server.close();
+    control.close();
+    cleanup();
+  }
+  finishRun();
+};
+// The first frame of a page navigated to after the log's line FROM, or null after a minute
+const firstFrameAfter = async (from) => {
+  for (let i = 0; i < 600; i++) {
+    const line = browser.log.slice(from).find((l) => /KORVENDAL: first frame drawn/.test(l.text));
+    if (line) return line;
+    await sleep(100);
+  }
+  return null;
+};
+// The page opened on a device's screen (setDevice); resolves to its first frame, or null
+const openOn = async (screen, mobile) => {
+  await browser.setDevice(screen.width, screen.height, screen.ratio, mobile);
+  pixelRatio = screen.ratio;
+  const from = browser.log.length;
+  await browser.navigate(server.url);
+  return firstFrameAfter(from);
+};
+// The canvas keeps its last frame, for shot() to read back
+const keepCanvasFrames = () => browser.addInitScript(`{ const getContext = HTMLCanvasElement.prototype.getContext;
+  HTMLCanvasElement.prototype.getContext = function(kind, options) {
+    return getContext.call(this, kind, kind === 'webgl2' ? { ...(options || {}), preserveDrawingBuffer: true } : options);
+  }; }`);
+
 // "prices": the page's prices across a run of purchases of every kind, as the desktop's play
 // test checks them: the start / buy / price check, then each of the others bought once the
 // money is there, the money and every shown price read after each (purchase_run). This alone,
 // as long as the game takes to pay for them all (minutes).
 if (mode === 'prices') {
-  try {
+  await runMode('prices', async () => {
     await browser.navigate(server.url);
     if (!await browser.waitForLog(/KORVENDAL: first frame drawn/, 60)) throw new Error('the page drew no frame');
     await followScale();
@@ -302,17 +345,7 @@ if (mode === 'prices') {
                                 'single_speed splash_damage splash_speed', pageWidth, pageHeight);
     console.log(run.output.split('\n').filter((l) => /^bought|^the tower fell/.test(l)).map((l) => `     ${l}`).join('\n'));
     check('prices after each of a run of purchases of every kind', run.status === 0, lastLines(run.output));
-    const errors = logErrors(browser.log);
-    check('no error in the page\'s log', errors.length === 0 && browser.exceptions.length === 0,
-          [...errors, ...browser.exceptions].join('\n'));
-  } catch (error) {
-    check('the prices test ran to its end', false, error.message);
-  } finally {
-    await browser.close();
-    server.close();
-    control.close();
-  }
-  finishRun();
+  });
 }
 
 // "screens": the page on the screens players hold, each emulated at its size and density: the
@@ -348,24 +381,11 @@ if (mode === 'screens') {
                     'priority_toggle', 'single_priority', 'splash_priority', 'stats_toggle'];
   const overlap = (a, b) => Math.max(0, Math.min(a.x + a.w, b.x + b.w) - Math.max(a.x, b.x)) *
                             Math.max(0, Math.min(a.y + a.h, b.y + b.h) - Math.max(a.y, b.y));
-  // The canvas keeps its last frame for the test to read back (shot)
-  await browser.addInitScript(`{ const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function(kind, options) {
-      return getContext.call(this, kind, kind === 'webgl2' ? { ...(options || {}), preserveDrawingBuffer: true } : options);
-    }; }`);
-  try {
+  await keepCanvasFrames();
+  await runMode('screens', async () => {
     for (const screen of screens) {
       const what = `${screen.name} (${screen.width} x ${screen.height} at ${screen.ratio})`;
-      await browser.setDevice(screen.width, screen.height, screen.ratio, screen.mobile);
-      pixelRatio = screen.ratio;
-      const from = browser.log.length;
-      await browser.navigate(server.url);
-      let first = null;
-      for (let i = 0; i < 600 && !first; i++) {
-        first = browser.log.slice(from).find((l) => /KORVENDAL: first frame drawn/.test(l.text)) ?? null;
-        if (!first) await sleep(100);
-      }
-      if (!first) { check(`${what}: the game draws`, false, 'no frame within 60 s'); continue; }
+      if (!await openOn(screen, screen.mobile)) { check(`${what}: the game draws`, false, 'no frame within 60 s'); continue; }
       await drawsOn(browser, 3);
       const [W, H, cssW, cssH, scale, note] = await browser.evaluate(`[canvas.width, canvas.height, innerWidth,
         innerHeight, Module.interfaceScale, getComputedStyle(document.getElementById('small')).display]`);
@@ -418,17 +438,7 @@ if (mode === 'screens') {
       check(`${what}: the page's ${bar.map((e) => e.name).join(' and ')} cover${bar.length === 1 ? 's' : ''} no control`,
             covered.length === 0, covered.join(', '));
     }
-    const errors = logErrors(browser.log);
-    check('no error in the page\'s log', errors.length === 0 && browser.exceptions.length === 0,
-          [...errors, ...browser.exceptions].join('\n'));
-  } catch (error) {
-    check('the screens test ran to its end', false, error.message);
-  } finally {
-    await browser.close();
-    server.close();
-    control.close();
-  }
-  finishRun();
+  });
 }
 
 // "install": the page as a phone installs it (Chromium): the browser finds nothing missing for
@@ -452,23 +462,15 @@ if (mode === 'install') {
     }
     return state;
   };
-  const firstFrame = async (from) => {
-    for (let i = 0; i < 600; i++) {
-      const line = browser.log.slice(from).find((l) => /KORVENDAL: first frame drawn/.test(l.text));
-      if (line) return line;
-      await sleep(100);
-    }
-    return null;
-  };
   const offline = async (on) => browser.send('Network.emulateNetworkConditions',
     { offline: on, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
   const release = readFileSync(join(here, '..', '..', 'VERSION'), 'utf8').trim();
   const newer = mkdtempSync(join(tmpdir(), 'korvendal-newer-'));
   let second = null;
-  try {
+  await runMode('install', async () => {
     await browser.send('Network.enable');
     await browser.navigate(server.url);
-    check('the game draws its first frame', await firstFrame(0) !== null);
+    check('the game draws its first frame', await firstFrameAfter(0) !== null);
     await followScale();
     const { installabilityErrors: errors } = await browser.send('Page.getInstallabilityErrors');
     check('Chromium finds nothing missing for installing the page', errors.length === 0,
@@ -490,7 +492,7 @@ if (mode === 'install') {
     await offline(true);
     let from = browser.log.length;
     await browser.navigate(server.url);
-    check('offline, the page starts again from what it kept', await firstFrame(from) !== null, 'no frame within 60 s');
+    check('offline, the page starts again from what it kept', await firstFrameAfter(from) !== null, 'no frame within 60 s');
     const played = await runDriver('look_until 30 offline status_is 100 0 20 10 || fail "status lines: $READ"; ' +
                                    'press_place upgrades_toggle; look_until 30 offline-upgrades prices_are 10 0 || fail "prices: $READ"',
                                    pageWidth, pageHeight);
@@ -508,7 +510,7 @@ if (mode === 'install') {
     await offline(false);
     from = browser.log.length;
     await browser.navigate(server.url);
-    await firstFrame(from);
+    await firstFrameAfter(from);
     const replaced = await waitState((s) => s.caches.length === 1 && s.caches[0] === 'korvendal-99.0.0' && s.kept[0] === 9);
     check('online, the new release shows at once and its worker replaces the old cache whole',
           replaced.release === '99.0.0' && replaced.caches.length === 1 && replaced.caches[0] === 'korvendal-99.0.0' &&
@@ -517,19 +519,10 @@ if (mode === 'install') {
     await offline(true);
     from = browser.log.length;
     await browser.navigate(server.url);
-    const again = await firstFrame(from);
+    const again = await firstFrameAfter(from);
     const state = await pageState();
     check('offline again, the page is the new release\'s', again !== null && state.release === '99.0.0', JSON.stringify(state));
-  } catch (error) {
-    check('the install test ran to its end', false, error.message);
-  } finally {
-    await browser.close();
-    server.cut();
-    second?.cut();
-    control.close();
-    rmSync(newer, { recursive: true, force: true });
-  }
-  finishRun();
+  }, { errors: false, cleanup: () => { server.cut(); second?.cut(); rmSync(newer, { recursive: true, force: true }); } });
 }
 
 // "touch": the page on a phone held sideways and a tablet held upright, played by touch: the
@@ -563,26 +556,14 @@ if (mode === 'touch') {
     }
     return edges;
   };
-  await browser.addInitScript(`{ const getContext = HTMLCanvasElement.prototype.getContext;
-    HTMLCanvasElement.prototype.getContext = function(kind, options) {
-      return getContext.call(this, kind, kind === 'webgl2' ? { ...(options || {}), preserveDrawingBuffer: true } : options);
-    }; }`);
+  await keepCanvasFrames();
   await browser.enableTouch();
   byTouch = true;
-  try {
+  await runMode('touch', async () => {
     for (const screen of [{ name: 'a phone held sideways', width: 844, height: 390, ratio: 3 },
                           { name: 'a tablet held upright', width: 768, height: 1024, ratio: 2 }]) {
       const what = `${screen.name} (${screen.width} x ${screen.height} at ${screen.ratio})`;
-      await browser.setDevice(screen.width, screen.height, screen.ratio, true);
-      pixelRatio = screen.ratio;
-      const from = browser.log.length;
-      await browser.navigate(server.url);
-      let first = null;
-      for (let i = 0; i < 600 && !first; i++) {
-        first = browser.log.slice(from).find((l) => /KORVENDAL: first frame drawn/.test(l.text)) ?? null;
-        if (!first) await sleep(100);
-      }
-      if (!first) { check(`${what}: the game draws`, false, 'no frame within 60 s'); continue; }
+      if (!await openOn(screen, true)) { check(`${what}: the game draws`, false, 'no frame within 60 s'); continue; }
       await drawsOn(browser, 3);
       await followScale();
       const help = await browser.evaluate('document.getElementById("keys").textContent');
@@ -624,17 +605,7 @@ if (mode === 'touch') {
             pinched.width > still.width + W / 50 && height < 50,
             `field ${still.width} -> ${pinched.width} px wide, camera height goal ${height}`);
     }
-    const errors = logErrors(browser.log);
-    check('no error in the page\'s log', errors.length === 0 && browser.exceptions.length === 0,
-          [...errors, ...browser.exceptions].join('\n'));
-  } catch (error) {
-    check('the touch test ran to its end', false, error.message);
-  } finally {
-    await browser.close();
-    server.close();
-    control.close();
-  }
-  finishRun();
+  });
 }
 
 // The page's speakers from the first press on (audioTap.take()) against its debug log: the
