@@ -4,7 +4,9 @@
 #include "interface/widgets.h"
 #include "raygui.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -42,7 +44,11 @@ TEST(ChooseInterfaceScale, FromAPhoneToA4KMonitor)
 
 TEST(SetInterfaceScale, StyleSizesFollowAndComeBackExactly)
 {
-    LoadInterfaceStyle(); // the game's style: text 20, spacing 1, borders 2, arrow padding 16
+    // The game's style, from the project's assets wherever the test runs: text 20, spacing 1,
+    // borders 2, arrow padding 16
+    const std::string root =
+        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path().string() + "/";
+    LoadInterfaceStyle(root.c_str());
     ASSERT_EQ(GuiGetStyle(DEFAULT, TEXT_SIZE), 20);
 
     SetInterfaceScale(1.5f);
@@ -57,7 +63,7 @@ TEST(SetInterfaceScale, StyleSizesFollowAndComeBackExactly)
 
     // The style loaded again at scale 2 is taken to it, and back at 1 it is the file's own
     SetInterfaceScale(2.0f);
-    LoadInterfaceStyle();
+    LoadInterfaceStyle(root.c_str());
     EXPECT_EQ(GuiGetStyle(DEFAULT, TEXT_SIZE), 40);
     EXPECT_EQ(GuiGetStyle(DROPDOWNBOX, DROPDOWN_ITEMS_SPACING), 4);
     SetInterfaceScale(1.0f);
