@@ -129,13 +129,15 @@ void DrawFrameScene()
     EndMode3D();
 }
 
-// The interface's scale for the screen as it is now; false when the layout does not fit it
-// readably (a page shows a note then)
-bool ScaleInterface()
+bool interfaceFits = true;
+
+// The interface's scale for the screen as it is now; interfaceFits false when the layout does
+// not fit it readably (a page shows a note then)
+static void ScaleInterface()
 {
     const InterfaceScale chosen = ChooseInterfaceScale(monitorWidth, monitorHeight, screenDensity);
     SetInterfaceScale(chosen.scale);
-    return chosen.fits;
+    interfaceFits = chosen.fits;
 }
 
 void FinishFrame()

@@ -55,7 +55,8 @@ void UpdateFrame(float dt);          // camera rig, the game's step and its cues
 void DrawFrame();                    // DrawFrameScene, then FinishFrame
 void DrawFrameScene();               // begins the frame: cleared to the background, the 3D scene drawn
 void FinishFrame();                  // the interface and its cues over the scene, the recording, present
-bool ScaleInterface(); // the interface's scale from the screen's size and density; false: too small
+// Whether the interface fit the screen readably at the scale FinishFrame chose for it
+extern bool interfaceFits;
 // Frames until the window closes, Exit is pressed or a signal asks to end. In a page the
 // browser runs the frames: it does not return, and the last frame ends the game itself.
 void RunFrameLoop();

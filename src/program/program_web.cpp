@@ -104,7 +104,7 @@ static void FinishPageFrame()
     }
     // A screen too small for the interface, even at its least scale (a phone held upright),
     // gets the page's note to turn the device or widen the window
-    const int fits = ScaleInterface() ? 1 : 0;
+    const int fits = interfaceFits ? 1 : 0; // as the frame's interface was scaled
     // The interface's lowest point in CSS pixels (the statistics panel's last line), below which
     // the page's line of keys may stand
     const float lowest = static_cast<float>(layout::STATS_SPLASH_Y[3] + INTERFACE_TEXT_SIZE);
