@@ -289,8 +289,10 @@ export class Browser {
     await sleep(150);
     await this.waitFrames(2);
   }
-  // Fingers moved from FROM to TO ([[x, y], ...] each) in STEPS, a frame or so apart, then lifted
-  async gesture(from, to, steps = 12) {
+  // Fingers moved from FROM to TO ([[x, y], ...] each) in STEPS, a frame or so apart, then lifted.
+  // Headless Chromium acknowledges each touch seconds later while a heavy page draws on, so a
+  // few steps make the move.
+  async gesture(from, to, steps = 4) {
     const at = (k) => from.map(([x, y], i) => [x + (to[i][0] - x) * k / steps, y + (to[i][1] - y) * k / steps]);
     await this.touch('touchStart', at(0));
     await this.waitFrames(2);

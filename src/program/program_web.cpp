@@ -12,6 +12,7 @@
 #include "program/exit_signals.h"
 #include "program/program.h"
 #include "raylib.h"
+#include "raymath.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,6 +21,8 @@
 
 // WebGL 2's shading language, GLSL ES 3.00
 const int SHADER_GLSL_VERSION = 300;
+// Ground units within which the eased camera counts as come to rest, for the page's watchers
+constexpr float CAMERA_REST_DISTANCE = 0.01f;
 
 // The browser window's device pixels per CSS pixel: the screen's density times the page's zoom
 static float PageDensity()
@@ -125,21 +128,26 @@ static void FinishPageFrame()
             },
             fits);
     }
-    // The count of frames drawn, the height the camera eases to and the interface's scale, for
-    // whoever watches the page; the first frame is logged and takes the page's loading bar away
+    // The count of frames drawn, the height the camera eases to, whether it has got there and
+    // the interface's scale, for whoever watches the page; the first frame is logged and takes
+    // the page's loading bar away
     framesDrawn++;
+    const bool cameraAtRest =
+        Vector3Distance(cameraRig.camera.position, cameraRig.desiredPosition) < CAMERA_REST_DISTANCE &&
+        Vector3Distance(cameraRig.camera.target, cameraRig.desiredTarget) < CAMERA_REST_DISTANCE;
     EM_ASM(
         {
             Module.framesDrawn = $0;
             Module.cameraHeight = $1;
             Module.interfaceScale = $2;
+            Module.cameraAtRest = $3 != 0;
             if ($0 == 1) {
                 console.log('KORVENDAL: first frame drawn at ' + performance.now().toFixed(0) + ' ms');
                 if (typeof window.korvendalStarted == 'function') window.korvendalStarted();
             }
         },
         framesDrawn, static_cast<double>(cameraRig.desiredPosition.y),
-        static_cast<double>(GetInterfaceScale()));
+        static_cast<double>(GetInterfaceScale()), cameraAtRest);
 }
 
 // A page cannot sound before the player's first click or key, so opening the audio device and

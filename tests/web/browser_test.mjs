@@ -522,6 +522,18 @@ if (mode === 'install') {
     const again = await firstFrameAfter(from);
     const state = await pageState();
     check('offline again, the page is the new release\'s', again !== null && state.release === '99.0.0', JSON.stringify(state));
+
+    // A browser without the Fullscreen API (Safari on an iPhone): the button that would do
+    // nothing is not shown; where the API is, it is
+    const shown = await browser.evaluate('getComputedStyle(document.getElementById("fullscreen")).display');
+    await browser.addInitScript(`for (const name of ['fullscreenEnabled', 'webkitFullscreenEnabled'])
+      Object.defineProperty(Document.prototype, name, { get: () => undefined, configurable: true });`);
+    from = browser.log.length;
+    await browser.navigate(server.url);
+    await firstFrameAfter(from);
+    const hidden = await browser.evaluate('getComputedStyle(document.getElementById("fullscreen")).display');
+    check('without the Fullscreen API the Fullscreen button is hidden, and shown with it', shown !== 'none' && hidden === 'none',
+          `with the API: ${shown}; without: ${hidden}`);
   }, { errors: false, cleanup: () => { server.cut(); second?.cut(); rmSync(newer, { recursive: true, force: true }); } });
 }
 
@@ -531,12 +543,17 @@ if (mode === 'install') {
 // moves it the way the finger went, and one dragged from a button moves nothing; two fingers
 // spread apart bring the camera lower, as the wheel turned up does, so the field grows.
 if (mode === 'touch') {
-  // The field's left and right edges along the row at 60 % of the picture's height: where a run
-  // of 16 pixels off the background begins and ends
-  const fieldEdges = (file) => {
-    const [w, h] = execFileSync('identify', ['-format', '%w %h', file], { encoding: 'utf8' }).split(' ').map(Number);
-    const row = execFileSync('convert', [file, '-crop', `${w}x1+0+${Math.round(h * 0.6)}`, '+repage', '-depth', '8', 'rgb:-']);
-    const off = (x) => Math.abs(row[3 * x] - 124) + Math.abs(row[3 * x + 1] - 218) + Math.abs(row[3 * x + 2] - 166) > 30;
+  // The field's left and right edges along the row at 60 % of the canvas's height (its last
+  // frame, read back from the drawing buffer): where a run of 16 pixels off the background
+  // begins and ends
+  const fieldEdges = async () => {
+    const row = await browser.evaluate(`(() => {
+      const gl = canvas.getContext('webgl2'), w = gl.drawingBufferWidth, h = gl.drawingBufferHeight;
+      const row = new Uint8Array(4 * w);
+      gl.readPixels(0, h - 1 - Math.round(h * 0.6), w, 1, gl.RGBA, gl.UNSIGNED_BYTE, row);
+      return Array.from(row); })()`);
+    const w = row.length / 4;
+    const off = (x) => Math.abs(row[4 * x] - 124) + Math.abs(row[4 * x + 1] - 218) + Math.abs(row[4 * x + 2] - 166) > 30;
     let left = -1, right = -1, run = 0;
     for (let x = 0; x < w; x++) {
       run = off(x) ? run + 1 : 0;
@@ -545,16 +562,18 @@ if (mode === 'touch') {
     }
     return { left, right, width: right - left };
   };
-  // The edges once the camera has come to rest: the same in three looks in a row
+  // The edges once the camera has come to rest (the page says so): of three looks, the middle
+  // one by the left edge, so an enemy walking over an edge in one look does not count; the
+  // picture is kept
   const settledEdges = async () => {
-    let last = '', same = 0, edges = null;
-    for (let i = 0; i < 60 && same < 2; i++) {
-      await browser.waitFrames(5);
-      edges = fieldEdges(await shot('field'));
-      same = JSON.stringify(edges) === last ? same + 1 : 0;
-      last = JSON.stringify(edges);
+    if (!await waitFor(browser, 'Module.cameraAtRest === true', 60)) throw new Error('the camera did not come to rest in 60 s');
+    const looks = [];
+    for (let i = 0; i < 3; i++) {
+      await browser.waitFrames(2);
+      looks.push(await fieldEdges());
     }
-    return edges;
+    await shot('field');
+    return looks.sort((a, b) => a.left - b.left)[1];
   };
   await keepCanvasFrames();
   await browser.enableTouch();
