@@ -462,6 +462,36 @@ export class Firefox extends Browser {
   pointer(...actions) { return this.act({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }); }
   keys(...actions) { return this.act({ type: 'key', id: 'keyboard', actions }); }
 
+  // A touch screen's fingers, through WebDriver BiDi's touch pointers: each of MAKE(i)'s actions
+  // done by finger i, the fingers together
+  async enableTouch() {}
+  fingers(count, make) {
+    return this.send('input.performActions', { context: this.context, actions: Array.from({ length: count }, (_, i) => (
+      { type: 'pointer', id: `finger${i}`, parameters: { pointerType: 'touch' }, actions: make(i) })) });
+  }
+  // A tap held for two frames, as a finger's tap is
+  async tap(x, y) {
+    await this.fingers(1, () => [{ type: 'pointerMove', x: Math.round(x), y: Math.round(y) }, { type: 'pointerDown', button: 0 }]);
+    await this.waitFrames(2);
+    await this.fingers(1, () => [{ type: 'pointerUp', button: 0 }]);
+    await sleep(150);
+    await this.waitFrames(2);
+  }
+  // Fingers moved from FROM to TO ([[x, y], ...] each) in STEPS, a frame or so apart, then lifted
+  async gesture(from, to, steps = 4) {
+    const at = (k, i) => ({ x: Math.round(from[i][0] + (to[i][0] - from[i][0]) * k / steps),
+                            y: Math.round(from[i][1] + (to[i][1] - from[i][1]) * k / steps) });
+    await this.fingers(from.length, (i) => [{ type: 'pointerMove', ...at(0, i) }, { type: 'pointerDown', button: 0 }]);
+    await this.waitFrames(2);
+    for (let k = 1; k <= steps; k++) {
+      await this.fingers(from.length, (i) => [{ type: 'pointerMove', ...at(k, i) }]);
+      await this.waitFrames(1);
+    }
+    await this.fingers(from.length, () => [{ type: 'pointerUp', button: 0 }]);
+    await sleep(150);
+    await this.waitFrames(2);
+  }
+
   async pointerMove(x, y) { await this.pointer({ type: 'pointerMove', x: Math.round(x), y: Math.round(y) }); }
   async buttonDown() { await this.pointer({ type: 'pointerDown', button: 0 }); }
   async buttonUp() { await this.pointer({ type: 'pointerUp', button: 0 }); }

@@ -579,14 +579,19 @@ if (mode === 'touch') {
   await browser.enableTouch();
   byTouch = true;
   await runMode('touch', async () => {
-    for (const screen of [{ name: 'a phone held sideways', width: 844, height: 390, ratio: 3 },
-                          { name: 'a tablet held upright', width: 768, height: 1024, ratio: 2 }]) {
+    // Firefox, through WebDriver BiDi's touch pointers: the phone; its window says its pointer is
+    // fine, so the line of keys stays the keyboard's there
+    const screens = [{ name: 'a phone held sideways', width: 844, height: 390, ratio: 3 },
+                     { name: 'a tablet held upright', width: 768, height: 1024, ratio: 2 }].slice(0, engine === 'chromium' ? 2 : 1);
+    for (const screen of screens) {
       const what = `${screen.name} (${screen.width} x ${screen.height} at ${screen.ratio})`;
       if (!await openOn(screen, true)) { check(`${what}: the game draws`, false, 'no frame within 60 s'); continue; }
       await drawsOn(browser, 3);
       await followScale();
       const help = await browser.evaluate('document.getElementById("keys").textContent');
-      check(`${what}: the line of keys names tap, drag and pinch`, /tap/.test(help) && /drag/.test(help) && /pinch/.test(help), help);
+      if (engine === 'chromium') {
+        check(`${what}: the line of keys names tap, drag and pinch`, /tap/.test(help) && /drag/.test(help) && /pinch/.test(help), help);
+      }
       const [W, H] = await browser.evaluate('[canvas.width, canvas.height]');
 
       // Taps: the shared start / buy / price check (the money falls by one price, exactly), and

@@ -7,7 +7,7 @@
 # prices across a run of purchases of every kind (minutes: as long as the game takes to pay for
 # them), "exit" for Exit and "Play again" on an untouched page, "screens" for the page on the
 # screens of phones, tablets and high-density laptops, "install" for the installable page that
-# starts offline, "touch" for play by touch on a phone and a tablet.
+# starts offline, "touch" for play by touch on a phone and a tablet (in Firefox, the phone).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/build_web.sh korvendal font_sheet
