@@ -6,7 +6,7 @@
 # Ctrl+F12 captures in the working folder, beside an earlier screenshot they never replace;
 # Escape ending the program with status 0; started again from the folder above, the assets
 # beside the program found and quick presses taken as on Linux (tests/scripts/quick_presses.sh);
-# at 192 dpi on a 4K screen, the interface at scale 2. Run from the project root.
+# at 192 dpi on a 2560 x 1440 screen, the interface at scale 2. Run from the project root.
 set -uo pipefail
 root=$(pwd)
 # wine starts a program more slowly than Linux does, and more slowly still on a busy machine
@@ -89,15 +89,17 @@ echo "started from the folder above: the assets beside the program were found"
 # Quick presses, as on Linux; the quick Escape tap ends this game
 check_quick_presses "$work"
 
-# At 192 dpi (wine's LogPixels, as Windows' display scaling at 200 % sets it) on a 4K screen, in
-# a copy of the prefix so no other test meets the setting: the program is DPI aware, so it gets
-# the screen's own pixels, and the interface comes at scale 2, read exactly and pressed
+# At 192 dpi (wine's LogPixels, as Windows' display scaling at 200 % sets it) on a 2560 x 1440
+# screen (the interface at scale 2 needs 1780 x 1360; a 4K screen's frames take the software
+# renderer under wine more than twice as long), in a copy of the prefix so no other test meets
+# the setting: the program is DPI aware, so it gets the screen's own pixels, and the interface
+# comes at scale 2, read exactly and pressed
 end_wine
 cp -a "$WINEPREFIX" "$work/wine-192dpi" || fail "the wine prefix could not be copied"
 export WINEPREFIX=$work/wine-192dpi
 "$WINE" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d 192 /f >/dev/null 2>&1 ||
   fail "LogPixels could not be set"
-use_own_display 3840x2160
+use_own_display 2560x1440
 trap 'end_wine; end_test; rm -rf "$work"' EXIT
 use_interface_scale 2
 start_game "$work/under-wine" "$folder" || fail "the game did not start under wine at 192 dpi"
