@@ -142,11 +142,13 @@ def played(signal, rate, sounds, offset, loudness, count, starved, lines):
     plays = [(name, float(time)) for name, time in (line.split() for line in lines if line.strip())]
     times = np.array([t for _, t in plays])
 
-    # The other kinds of sound played around play i (a death comes with the hit or the loss of
-    # health that caused it), and how far the nearest other sound is
+    # The other kinds of sound played around each play (a death comes with the hit or the loss
+    # of health that caused it), worked out once, and how far the nearest other sound is
     def company(i):
         near = np.flatnonzero(np.abs(times - times[i]) <= COMPANY_SPAN)
         return frozenset(plays[j][0] for j in near if plays[j][0] != plays[i][0])
+
+    companies = [company(i) for i in range(len(plays))]
 
     def gap(i):
         others = np.delete(times, i)
@@ -155,7 +157,6 @@ def played(signal, rate, sounds, offset, loudness, count, starved, lines):
     # A sound mixed up with another of its company is still heard there: so each kind is looked
     # for in as many different companies as it has, the smallest and loneliest first
     def chosen(mine):
-        companies = {i: company(i) for i in mine}
         ranked = sorted(mine, key=lambda i: (len(companies[i]), -gap(i)))
         picked, seen = [], set()
         for i in ranked:
@@ -163,7 +164,7 @@ def played(signal, rate, sounds, offset, loudness, count, starved, lines):
                 picked.append(i)
                 seen.add(companies[i])
         picked += [i for i in ranked if i not in picked]
-        return sorted(picked[:count]), companies
+        return sorted(picked[:count])
 
     # A stream that ran dry lost what the server missed: a play can fall wholly into such a
     # stretch. Then each of COUNT companies (the commonest of the smallest) is judged by up to
@@ -172,8 +173,8 @@ def played(signal, rate, sounds, offset, loudness, count, starved, lines):
     def by_company(mine):
         groups = {}
         for i in sorted(mine, key=lambda i: -gap(i)):
-            groups.setdefault(company(i), []).append(i)
-        ranked = sorted(groups.values(), key=lambda g: (len(company(g[0])), -len(g)))
+            groups.setdefault(companies[i], []).append(i)
+        ranked = sorted(groups.values(), key=lambda g: (len(companies[g[0]]), -len(g)))
         return [g[:LOST_LOOKS] for g in ranked[:count]]
 
     all_heard = True
@@ -183,7 +184,7 @@ def played(signal, rate, sounds, offset, loudness, count, starved, lines):
             all_heard = False
             continue
         mine = [i for i, (name, _) in enumerate(plays) if name == wanted]
-        groups = by_company(mine) if starved else [[i] for i in chosen(mine)[0]]
+        groups = by_company(mine) if starved else [[i] for i in chosen(mine)]
         for group in groups:
             heard_any = False
             for i in group:
@@ -191,7 +192,7 @@ def played(signal, rate, sounds, offset, loudness, count, starved, lines):
                 inside = heard_in(signal, rate, sounds, at - EARLY, at + LATE)
                 ok = found(inside, wanted, loudness)
                 heard_any |= ok
-                with_ = "+".join(sorted(company(i))) or "alone"
+                with_ = "+".join(sorted(companies[i])) or "alone"
                 print(f"{'heard' if ok else 'MISSING'} {wanted} played at {times[i]:.3f} s ({with_}; {at:.3f} s recorded, "
                       f"{len(mine)} played in all); heard: {described(inside)}")
                 if ok:
