@@ -129,8 +129,9 @@ cues_played() { sed -nE 's/^DEBUG: AUDIO: Cue ([A-Za-z]+) played at ([0-9.]+) s$
 # heard. Of each kind COUNT plays (3 unless told) are looked for, in as many different
 # companies of sounds played with them as it has (sound_match.py played), and each must be
 # heard; where the server logged the game's stream running dry, stretches of sound were lost,
-# and in each of COUNT companies one of up to three plays must be heard instead. Prints what was heard at
-# each; fails naming the first sound heard when it is not the first cue's, or each one missing.
+# and in each of COUNT companies one of up to three plays must be heard instead. Prints what
+# was heard at each; fails naming the first sound heard when it is not the first cue's, or
+# each one missing.
 played_heard() {
   local played onset name fit gain cue at offset starved
   played=$(cues_played)
