@@ -6,7 +6,8 @@
 set -uo pipefail
 binary=$(realpath "$1")
 source "$(dirname "$0")/game_driver.sh"
-use_own_display 1920x1080
+use_own_display 1280x720 # 38 starts: a smaller frame keeps each one quick on a busy machine
+FIELD_PART=600x540+340+130 # the field of the start-up view on this screen
 
 files=(test.rgs shaders/glsl330/base_lighting.vs shaders/glsl330/lighting.fs
   sounds/single-target-shoot.wav sounds/single-target-hit.wav sounds/splash-shoot.wav
@@ -15,12 +16,12 @@ files=(test.rgs shaders/glsl330/base_lighting.vs shaders/glsl330/lighting.fs
 
 garbage() { LC_ALL=C awk -v seed="$1" 'BEGIN { srand(seed); for (i = 0; i < 3000; i++) printf "%c", int(rand() * 256) }'; }
 
-# Points of the tower's base in the start-up view of a 1920 x 1080 screen, with the colour
+# Points of the tower's base in the start-up view of a 1280 x 720 screen, with the colour
 # of the step there: top, middle and lowest step. Lit by the lighting shader or by raylib's
 # default one, each shows its own colour within a few steps. With half a lighting shader
 # (one of its two files broken) the shader may still link and light the models oddly: then
 # the base need only stand out from the background.
-BASE_POINTS=("870 686 183 114 146" "760 780 118 232 184" "700 830 211 218 96")
+BASE_POINTS=("580 457 183 114 146" "507 520 118 232 184" "467 553 211 218 96")
 BASE_LOOK=colours
 # field_drawn: the screen shows the base as above (one pixel grabbed at a time, which is
 # cheap enough to poll)

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Plays the real game end to end as a person would: every panel, purchases, both target
-# priorities, the camera, the fall of the tower and Restart. A second game, on a smaller
+# priorities, the camera, the fall of the tower and Restart. A second game, on a
 # monitor of its own, runs alongside untouched until its tower falls and is left through Exit,
 # so the test waits for one natural game over, not two in a row.
 # Judges what the screen shows, and what the speaker plays (speaker.sh): every kind of sound the
@@ -12,7 +12,8 @@ source "$(dirname "$0")/game_driver.sh"
 source "$(dirname "$0")/speaker.sh"
 echo "screenshots in $SHOT_DIR"
 
-# Two games, each on its own display: "exit" is started first and never touched until the end
+# Two games, each on its own 1280 x 720 display (a smaller frame keeps the game near its full
+# speed on a busy machine): "exit" is started first and never touched until the end
 declare -A game_pid game_log game_display game_w game_h
 switch_to() { # NAME: the game the driver's commands act on
   export DISPLAY=${game_display[$1]}
@@ -29,7 +30,7 @@ launch exit 1280x720
 # stop the view by the driver's looks, which must keep up with the game. Its log names each
 # sound it plays, and when.
 start_speaker
-PULSE_LATENCY_MSEC=400 KORVENDAL_LOG=debug launch play 1920x1080
+PULSE_LATENCY_MSEC=400 KORVENDAL_LOG=debug launch play 1280x720
 trap 'stop_speaker; end_test' EXIT
 on_speaker || fail "the played game's stream is not on the speaker: $(pactl list sink-inputs)"
 
