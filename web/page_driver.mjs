@@ -1,11 +1,12 @@
 // Serves the built page on 127.0.0.1 and drives it in a headless browser: Chromium through the
-// DevTools protocol, Firefox through WebDriver BiDi, both behind one set of methods
+// DevTools protocol, Firefox through WebDriver BiDi, WebKitGTK through W3C WebDriver, all behind
+// one set of methods
 // (navigation, screenshots, mouse, wheel and keys, the window's size, downloads, and the page's
 // log and uncaught errors). Runs on Debian 12's Node 18: the WebSocket client is the ws package
 // that scripts/setup_web.sh puts into .deps-web/node_modules. Used by web.sh, the browser tests
 // and the benchmark.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, realpathSync, rmSync, writeFileSync, existsSync, statSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, realpathSync, rmSync, writeFileSync, existsSync, statSync } from 'node:fs';
 import { createServer } from 'node:http';
 import { tmpdir } from 'node:os';
 import { extname, join, resolve as resolvePath, sep } from 'node:path';
@@ -508,8 +509,159 @@ export class Firefox extends Browser {
   }
 }
 
-// launchBrowser('chromium' or 'firefox', WIDTH, HEIGHT, OPTIONS): a page of that engine
-export const launchBrowser = (engine, ...rest) => (engine === 'firefox' ? Firefox : Browser).launch(...rest);
+// A page of WebKitGTK (Debian's MiniBrowser, the engine of every browser on an iPhone), driven
+// through WebKitWebDriver's W3C WebDriver over HTTP, on the display in DISPLAY. Input is
+// WebDriver's actions, as Firefox's. Classic WebDriver has no console events and no script run
+// ahead of a page's own: the pages are fetched through a proxy of this driver's, which puts the
+// init scripts and a keeper of the console's lines and uncaught errors at the top of every
+// HTML document, and the kept lines are collected into log while the page runs.
+const CONSOLE_KEEPER = `window.korvendalConsole = []; window.korvendalErrors = [];
+  for (const level of ['log', 'info', 'warn', 'error', 'debug']) {
+    const original = console[level];
+    console[level] = function (...args) {
+      korvendalConsole.push({ level: level === 'warn' ? 'warning' : level, text: args.map(String).join(' '), time: Date.now() });
+      return original.apply(this, args);
+    };
+  }
+  addEventListener('error', (e) => korvendalErrors.push(String(e.message)));
+  addEventListener('unhandledrejection', (e) => korvendalErrors.push(String(e.reason)));`;
+const freePort = () => new Promise((resolve) => {
+  const probe = createServer().listen(0, '127.0.0.1', () => { const { port } = probe.address(); probe.close(() => resolve(port)); });
+});
+export class WebKit extends Firefox {
+  static async launch(width = 1280, height = 720) {
+    if (!process.env.DISPLAY) throw new Error('WebKitGTK needs a display (none in DISPLAY)');
+    const lib = readdirSync('/usr/lib').map((d) => `/usr/lib/${d}/webkit2gtk-4.1/MiniBrowser`).find((f) => existsSync(f));
+    if (!lib) throw new Error('no MiniBrowser: install webkit2gtk-driver');
+    const profile = mkdtempSync(join(tmpdir(), 'korvendal-webkit-'));
+    const port = await freePort();
+    const proc = spawnGuarded('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1']);
+    proc.stderr.on('data', () => {});
+    const browser = new WebKit(proc, profile);
+    browser.driverUrl = `http://127.0.0.1:${port}`;
+    try {
+      for (let i = 0; i < 300; i++) {
+        if (await fetch(`${browser.driverUrl}/status`).then((r) => r.ok, () => false)) break;
+        await sleep(100);
+      }
+      const { sessionId } = await browser.call('POST', '/session', { capabilities: { alwaysMatch: {
+        pageLoadStrategy: 'none', timeouts: { script: 300000 },
+        'webkitgtk:browserOptions': { binary: lib, args: ['--automation'] } } } });
+      browser.session = `/session/${sessionId}`;
+      browser.proxy = await browser.startProxy();
+      browser.collector = setInterval(() => browser.collect(), 250);
+      await browser.setViewport(width, height);
+    } catch (error) {
+      await browser.close();
+      throw error;
+    }
+    return browser;
+  }
+
+  constructor(proc, profile) {
+    super(proc, profile);
+    this.engine = 'webkit';
+    this.protocol = 'WebDriver';
+    this.initScripts = [];
+    this.session = '';
+  }
+
+  // One WebDriver command of this session; its value, or an error with WebDriver's message
+  async call(method, path, body) {
+    const reply = await fetch(`${this.driverUrl}${path.startsWith('/session') ? '' : this.session}${path}`, {
+      method, headers: { 'Content-Type': 'application/json' }, body: body === undefined ? undefined : JSON.stringify(body),
+    });
+    const { value } = await reply.json();
+    if (value && value.error) throw new Error(`${value.error}: ${value.message}`);
+    return value;
+  }
+
+  // The proxy in front of the page's server: HTML gets the keeper and the init scripts first
+  startProxy() {
+    const server = createServer(async (request, response) => {
+      try {
+        const upstream = await fetch(`${this.origin}${request.url}`);
+        const type = upstream.headers.get('content-type') ?? 'application/octet-stream';
+        let body = Buffer.from(await upstream.arrayBuffer());
+        if (type.startsWith('text/html')) {
+          const scripts = [CONSOLE_KEEPER, ...this.initScripts].map((s) => `<script>${s.replace(/<\//g, '<\\/')}</script>`).join('');
+          const page = body.toString('utf8');
+          body = Buffer.from(/<head>/i.test(page) ? page.replace(/<head>/i, (head) => `${head}${scripts}`) : `${scripts}${page}`);
+        }
+        response.writeHead(upstream.status, { 'Content-Type': type, 'Cache-Control': 'no-store' });
+        response.end(body);
+      } catch (error) {
+        response.writeHead(502).end(error.message);
+      }
+    });
+    return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+  }
+
+  // The page's kept console lines and errors since the last collection
+  async collect() {
+    if (this.collecting) return;
+    this.collecting = true;
+    try {
+      const kept = await this.evaluate('[(window.korvendalConsole || []).splice(0), (window.korvendalErrors || []).splice(0)]');
+      if (kept) { this.log.push(...kept[0]); this.exceptions.push(...kept[1]); }
+    } catch { /* between two documents */ }
+    this.collecting = false;
+  }
+
+  async evaluate(expression) {
+    // The value crosses as JSON, as Firefox's does
+    const result = await this.call('POST', '/execute/async', { args: [], script: `const done = arguments[0];
+      (async () => JSON.stringify(await (${expression})))().then((value) => done({ value }), (e) => done({ error: String(e) }));` });
+    if (result?.error) throw new Error(`in the page: ${result.error}`);
+    return result?.value === undefined ? undefined : JSON.parse(result.value);
+  }
+
+  async navigate(url) {
+    const address = new URL(url);
+    this.origin = address.origin;
+    await this.call('POST', '/url', { url: `http://127.0.0.1:${this.proxy.address().port}${address.pathname}${address.search}` });
+  }
+
+  async screenshot(file) {
+    writeFileSync(file, Buffer.from(await this.call('GET', '/screenshot'), 'base64'));
+    return file;
+  }
+
+  async addInitScript(source) { this.initScripts.push(source); }
+
+  // The page's size: the window's, less what MiniBrowser keeps for its tool bar
+  async setViewport(width, height) {
+    for (let i = 0; i < 5; i++) {
+      const [w, h] = await this.evaluate('[innerWidth, innerHeight]');
+      if (w === width && h === height) return;
+      const rect = await this.call('GET', '/window/rect');
+      await this.call('POST', '/window/rect', { width: rect.width + width - w, height: rect.height + height - h });
+      await sleep(200);
+    }
+    throw new Error(`MiniBrowser's page does not take the size ${width} x ${height}`);
+  }
+
+  async setDevice() { throw new Error('WebKitGTK\'s WebDriver emulates no device'); }
+  async allowDownloads() { throw new Error('WebKitGTK\'s WebDriver sets no download folder'); }
+
+  async act(source) { await this.call('POST', '/actions', { actions: [source] }); }
+  fingers(count, make) {
+    return this.call('POST', '/actions', { actions: Array.from({ length: count }, (_, i) => (
+      { type: 'pointer', id: `finger${i}`, parameters: { pointerType: 'touch' }, actions: make(i) })) });
+  }
+
+  async close() {
+    clearInterval(this.collector);
+    if (this.session) await this.call('DELETE', '').catch(() => {});
+    this.proxy?.close();
+    this.proc.kill();
+    for (let i = 0; i < 50 && this.proc.exitCode === null; i++) await sleep(100);
+    try { rmSync(this.profile, { recursive: true, force: true }); } catch { /* a leftover in /tmp */ }
+  }
+}
+
+// launchBrowser('chromium', 'firefox' or 'webkit', WIDTH, HEIGHT, OPTIONS): a page of that engine
+export const launchBrowser = (engine, ...rest) => ({ firefox: Firefox, webkit: WebKit }[engine] ?? Browser).launch(...rest);
 
 // The game's text as this browser draws it: tools/font_sheet's page (extra/font_sheet.html,
 // served from URL) drawing its "glyphs" and "samples" sheets on a 1400 x 1400 canvas, each

@@ -1,8 +1,9 @@
-// Plays the browser build in a headless browser (Chromium or Firefox) as a person would and
+// Plays the browser build in a headless browser (Chromium or Firefox; WebKitGTK in the "smoke"
+// mode) as a person would and
 // judges by screenshots (pixels, and the game's text read exactly with the desktop tests'
 // driver and reader) and by the page's log. With "prices", only the prices, across a run of
 // purchases of every kind, however long the game takes to pay for them.
-// Usage: node browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY [chromium|firefox [prices]]]
+// Usage: node browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY [chromium|firefox|webkit [MODE]]]
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:http';
@@ -345,6 +346,47 @@ if (mode === 'prices') {
                                 'single_speed splash_damage splash_speed', pageWidth, pageHeight);
     console.log(run.output.split('\n').filter((l) => /^bought|^the tower fell/.test(l)).map((l) => `     ${l}`).join('\n'));
     check('prices after each of a run of purchases of every kind', run.status === 0, lastLines(run.output));
+  });
+}
+
+// "smoke": the page's first steps in a browser the other modes do not play (WebKitGTK, the
+// engine of every browser on an iPhone): the first frame on a canvas filling the page, the
+// status lines drawn in the top right corner, and a click on Upgrades opening the panel.
+// WebKitGTK draws WebGL through Mesa's own multisampling, which leaves the font's pixels partly
+// covered in ways the exact reader's glyph tables do not model ("^" and "'" sample alike), so
+// here the text is found, not read.
+if (mode === 'smoke') {
+  await runMode('smoke', async () => {
+    await browser.navigate(server.url);
+    check('the game draws its first frame', await browser.waitForLog(/KORVENDAL: first frame drawn/, 60) !== null, 'none within 60 s');
+    const W = await browser.evaluate('innerWidth'), H = await browser.evaluate('innerHeight');
+    await followScale();
+    check('the canvas fills the page at scale 1', (await browser.evaluate('[canvas.width, canvas.height].join("x")')) === `${W}x${H}` && uiScale === 1,
+          `${await browser.evaluate('[canvas.width, canvas.height].join("x")')} on ${W} x ${H}, scale ${uiScale}`);
+    await browser.waitFrames(3);
+    const start = await shot('start');
+    const corner = helper('pixel', start, 5, H - 5);
+    check('the field\'s background fills the corner', corner === '124 218 166', `corner is ${corner}`);
+    // Each status line: the font's black in its place, and nothing of it where no line is
+    const inkIn = (file, x, y, w, h) => Number(execFileSync('convert', [file, '-crop', `${w}x${h}+${x}+${y}`, '+repage',
+      '-fill', 'white', '+opaque', 'black', '-format', '%[fx:round((1-mean)*w*h)]', 'info:'],
+      { encoding: 'utf8' }));
+    const lines = ['money', 'score', 'health', 'level'].map((name) => {
+      const [x, y] = helperAt(W, H, 'place', name).split(' ').map(Number);
+      return inkIn(start, x, y, 200, 24);
+    });
+    const [mx, my] = helperAt(W, H, 'place', 'money').split(' ').map(Number);
+    const between = inkIn(start, mx, my - 30, 200, 24);
+    check('the four status lines are drawn in black in their places', lines.every((n) => n > 60) && between === 0,
+          `black pixels in each line: ${lines.join(', ')}; above the first: ${between}`);
+    // A click on Upgrades: the panel's first purchase button shows in the buttons' colour
+    const [bx, by] = helperAt(W, H, 'place', 'single_damage').split(' ').map(Number);
+    const before = helper('pixel', start, bx + 5, by + 5);
+    await browser.press(...centreOf(W, H, 'upgrades_toggle'));
+    let after = before;
+    for (let i = 0; i < 60 && after !== '47 69 80'; i++) after = helper('pixel', await shot('upgrades'), bx + 5, by + 5);
+    check('a click on Upgrades opens the panel', before !== '47 69 80' && after === '47 69 80',
+          `the damage button's corner: ${before} before the click, ${after} after`);
   });
 }
 

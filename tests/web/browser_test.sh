@@ -8,9 +8,19 @@
 # them), "exit" for Exit and "Play again" on an untouched page, "screens" for the page on the
 # screens of phones, tablets and high-density laptops, "install" for the installable page that
 # starts offline, "touch" for play by touch on a phone and a tablet (in Firefox, the phone).
+# The browser "webkit" (WebKitGTK's MiniBrowser through WebKitWebDriver, installed here where
+# missing) plays the "smoke" mode: the font, the first frame and the start / buy / price check.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 bash scripts/build_web.sh korvendal font_sheet
+if [ "${2:-chromium}" = webkit ]; then
+  command -v WebKitWebDriver >/dev/null ||
+    apt-get install -y -qq --no-install-recommends webkit2gtk-driver >/dev/null ||
+    { apt-get update -qq && apt-get install -y -qq --no-install-recommends webkit2gtk-driver >/dev/null; }
+  # MiniBrowser is a window with a tool bar: the font sheets' 1400 x 1400 page and the bar fit
+  source scripts/xvfb.sh
+  start_virtual_display 1920x1600 || { echo "FAIL: no virtual display"; exit 1; }
+fi
 # Firefox draws WebGL 2 only on a display, a virtual one of its own, and sounds only through a
 # sound server: one of its own with a null sink as the speaker
 if [ "${2:-chromium}" = firefox ]; then
