@@ -16,6 +16,10 @@ SHOT_DIR=${SHOT_DIR:-$(mktemp -d)}
 TEST_NAME=$(basename "$0" .sh)
 BACKGROUND=(124 218 166)  # the colour the frame is cleared with
 GAME_START_SECONDS=${GAME_START_SECONDS:-30} # how long a game's window may take to show
+# How long a look waits for what a press must show. A busy machine may draw a frame seconds
+# apart: in a run beside stress-ng the played game fired shots 14 s apart (a shot every 81
+# frames), and a purchase took longer than 10 s to show.
+PRESS_PATIENCE=${PRESS_PATIENCE:-60}
 
 # use_own_display [WIDTHxHEIGHT [XVFB-OPTIONS...]]: a new virtual display for this test; sets W
 # and H
@@ -436,12 +440,12 @@ buy_and_check() {
   done
   press_place "$name"
   [ "$name" = splash_unlock ] && unlocked=1
-  if ! look_until 10 "bought-$name" status_is "+$((money - price - 20 * score))" - - -; then
+  if ! look_until "$PRESS_PATIENCE" "bought-$name" status_is "+$((money - price - 20 * score))" - - -; then
     hud_gone && return 2
     fail "money after buying $name for $price from $money at score $score: $READ"
   fi
   GAME_BOUGHT+=("$name")
-  if ! look_until 10 "prices-after-$name" prices_and_stats_are $((base + 10)) "$unlocked"; then
+  if ! look_until "$PRESS_PATIENCE" "prices-after-$name" prices_and_stats_are $((base + 10)) "$unlocked"; then
     hud_gone && return 2
     fail "after buying $name at base $base: $READ"
   fi
@@ -511,7 +515,7 @@ press_place() {
 # enemy removed meanwhile) and every price raised by the rule. Presses are held HOLD seconds
 # (0.2 unless told). The panel is left open. Fails the test with what it read.
 shop_and_check() {
-  local how=${1:-game} hold=${2:-0.2} patience=${SHOP_PATIENCE:-10}
+  local how=${1:-game} hold=${2:-0.2} patience=${SHOP_PATIENCE:-$PRESS_PATIENCE}
   look_until $((patience * 3)) "$how-start" status_is 100 0 20 10 || fail "$how: new-game status lines read: $READ"
   press_place upgrades_toggle "$hold"
   look_until "$patience" "$how-upgrades" prices_are 10 0 || fail "$how: upgrade buttons of a new game read: $READ"
@@ -549,7 +553,7 @@ buy_in_turn() {
 # restart_after_fall: Restart on the game-over screen, and the status lines of the new game
 restart_after_fall() {
   press_place restart
-  look_until 10 restarted status_is 100 0 20 10 || fail "status lines after Restart: $READ"
+  look_until "$PRESS_PATIENCE" restarted status_is 100 0 20 10 || fail "status lines after Restart: $READ"
   GAME_BOUGHT=()
 }
 

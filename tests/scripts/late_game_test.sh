@@ -22,7 +22,7 @@ check_late_game() {
   look_until 30 late-start status_is "+$MONEY" - - 45 || { hud_gone && return 2; fail "status lines of the late game: $READ"; }
   echo "late game: $READ"
   press_place upgrades_toggle
-  look_until 10 late-prices prices_are "$base" 1 || { hud_gone && return 2; fail "prices of the late game at base $base: $READ"; }
+  look_until "$PRESS_PATIENCE" late-prices prices_are "$base" 1 || { hud_gone && return 2; fail "prices of the late game at base $base: $READ"; }
   echo "late game: $READ"
   buy_and_check single_damage "$base" 1 || return
   buy_and_check extra_projectile $((base + 10)) 1 || return

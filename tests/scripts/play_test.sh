@@ -131,13 +131,13 @@ prices_are 20 0 || fail "a purchase without the money changed the prices: $READ"
 # open below the box, one box height and raygui's 2 pixels apart
 item_y() { local p; read -r -a p <<<"$(place "$1")"; echo $((p[1] + ($2 + 1) * (p[3] + 2) + p[3] / 2)); }
 press_place priority_toggle
-look_until 10 priority-panel places_read "Closest to tower / Closest to tower / Splash target tower / Single target tower" \
+look_until "$PRESS_PATIENCE" priority-panel places_read "Closest to tower / Closest to tower / Splash target tower / Single target tower" \
   splash_priority single_priority splash_priority_heading@245 single_priority_heading || fail "priority panel read: $READ"
 press_place single_priority
 press $((W - 135)) "$(item_y single_priority 1)"  # Highest health
 press_place splash_priority
 press $((W - 385)) "$(item_y splash_priority 2)"  # Lowest health
-look_until 10 priorities places_read "Lowest health / Highest health" splash_priority single_priority ||
+look_until "$PRESS_PATIENCE" priorities places_read "Lowest health / Highest health" splash_priority single_priority ||
   fail "chosen priorities read: $READ"
 
 # Close the panels again so the field is clear
@@ -171,7 +171,7 @@ echo "camera: field at $edges0 followed A, D, W, S and the wheel"
 press_place upgrades_toggle
 press_place stats_toggle
 all=(splash_unlock extra_projectile splash_area single_speed splash_damage splash_speed)
-if look_until 10 stats-open stats_are single_damage; then
+if look_until "$PRESS_PATIENCE" stats-open stats_are single_damage; then
   STATS_OPEN=1
   buy_in_turn 20 0 "${all[@]}" || echo "the tower fell before ${TO_BUY[*]} could be paid for"
 else
@@ -198,7 +198,7 @@ echo "up to the fall: $deaths deaths, $losses losses of health, $overs game over
 # value while the splash priority keeps the player's choice (a new game is minutes from a fall)
 restart_after_fall
 press_place priority_toggle
-look_until 10 restarted-priorities places_read "Lowest health / Closest to tower" splash_priority single_priority ||
+look_until "$PRESS_PATIENCE" restarted-priorities places_read "Lowest health / Closest to tower" splash_priority single_priority ||
   fail "priorities after Restart read: $READ"
 press_place priority_toggle
 

@@ -42,7 +42,7 @@ start_game "$game" "$work" || fail "the game did not start"
 press_place upgrades_toggle
 press_place stats_toggle
 xdotool mousemove 400 400
-look_until 10 panels places_read "Single target tower / Damage: 1" stats_single stats_single_damage ||
+look_until "$PRESS_PATIENCE" panels places_read "Single target tower / Damage: 1" stats_single stats_single_damage ||
   fail "the statistics panel did not open: $READ"
 
 # F12: one screenshot, no recording. It holds what the window shows: the interface's texts
