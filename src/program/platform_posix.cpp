@@ -39,3 +39,6 @@ void TuneMemoryForDrawing()
     mallopt(M_TRIM_THRESHOLD, 256 * 1024 * 1024);
 #endif
 }
+
+// No library of the window system's needs keeping here
+void KeepInputLibraryLoaded() {}

@@ -1,5 +1,6 @@
 /**********************************************************************************************
- *  platform_windows.cpp - Windows: signals, and the no-window report in a message box
+ *  platform_windows.cpp - Windows: signals, the no-window report in a message box, and the
+ *  XInput library kept loaded
  *
  *  Kept apart from raylib's header: windows.h declares names of its own that clash with it.
  **********************************************************************************************/
@@ -39,3 +40,16 @@ void ReportNoWindow()
 
 // The C runtime's allocator here takes no such advice
 void TuneMemoryForDrawing() {}
+
+// GLFW loads the first XInput library it finds and unloads it when the window closes. Wine's
+// XInput runs a thread of its own in that library, which can still be running then: it faults
+// on the unloaded code, and the program's exit hangs. Pinned, the library stays until the
+// process ends, which stops every thread first.
+void KeepInputLibraryLoaded()
+{
+    for (const wchar_t *name :
+         {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll", L"xinput1_2.dll", L"xinput1_1.dll"}) {
+        HMODULE library = nullptr;
+        if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, name, &library)) return;
+    }
+}

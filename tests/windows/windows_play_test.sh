@@ -103,9 +103,13 @@ use_own_display 2560x1440
 trap 'end_wine; end_test; rm -rf "$work"' EXIT
 use_interface_scale 2
 start_game "$work/under-wine" "$folder" || fail "the game did not start under wine at 192 dpi"
-SHOP_PATIENCE=30 shop_and_check wine-192dpi
+shop_and_check wine-192dpi
 echo "at 192 dpi: status lines, Upgrades and a purchase, every price read at scale 2"
 close_game
 wait_game_exit 30 || fail "the game at 192 dpi did not end after Escape"
+# No thread of any of its games faulted, even where the game still ended with status 0 (wine's
+# XInput, unloaded by GLFW at exit under a thread of its own, did so until the program kept it)
+faults=$(grep -h "Unhandled page fault\|Unhandled exception" "${GAME_LOGS[@]}")
+[ -z "$faults" ] || fail "wine reported a fault in the program: $faults"
 echo "PASS: the Windows program plays, buys, captures, takes quick presses and ends with status 0 under wine"
 finish_test
