@@ -1,8 +1,7 @@
 // Plays the browser build in a headless browser (Chromium or Firefox; WebKitGTK in the "smoke"
-// mode) as a person would and
-// judges by screenshots (pixels, and the game's text read exactly with the desktop tests'
-// driver and reader) and by the page's log. With "prices", only the prices, across a run of
-// purchases of every kind, however long the game takes to pay for them.
+// mode) as a person would and judges by screenshots (pixels, and the game's text read exactly
+// with the desktop tests' driver and reader) and by the page's log. With "prices", only the
+// prices, across a run of purchases of every kind, however long the game takes to pay for them.
 // Usage: node browser_test.mjs BUILD_DIR [SECONDS_OF_PLAY [chromium|firefox|webkit [MODE]]]
 import { execFileSync, spawn } from 'node:child_process';
 import { existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
