@@ -459,7 +459,9 @@ export class Firefox extends Browser {
 
   async allowDownloads() { return this.downloads; }
 
-  async act(source) { await this.send('input.performActions', { context: this.context, actions: [source] }); }
+  // WebDriver's actions, each input source's list run side by side
+  performActions(actions) { return this.send('input.performActions', { context: this.context, actions }); }
+  async act(source) { await this.performActions([source]); }
   pointer(...actions) { return this.act({ type: 'pointer', id: 'mouse', parameters: { pointerType: 'mouse' }, actions }); }
   keys(...actions) { return this.act({ type: 'key', id: 'keyboard', actions }); }
 
@@ -467,8 +469,8 @@ export class Firefox extends Browser {
   // done by finger i, the fingers together
   async enableTouch() {}
   fingers(count, make) {
-    return this.send('input.performActions', { context: this.context, actions: Array.from({ length: count }, (_, i) => (
-      { type: 'pointer', id: `finger${i}`, parameters: { pointerType: 'touch' }, actions: make(i) })) });
+    return this.performActions(Array.from({ length: count }, (_, i) => (
+      { type: 'pointer', id: `finger${i}`, parameters: { pointerType: 'touch' }, actions: make(i) })));
   }
   // A tap held for two frames, as a finger's tap is
   async tap(x, y) {
@@ -533,11 +535,10 @@ export class WebKit extends Firefox {
     if (!process.env.DISPLAY) throw new Error('WebKitGTK needs a display (none in DISPLAY)');
     const lib = readdirSync('/usr/lib').map((d) => `/usr/lib/${d}/webkit2gtk-4.1/MiniBrowser`).find((f) => existsSync(f));
     if (!lib) throw new Error('no MiniBrowser: install webkit2gtk-driver');
-    const profile = mkdtempSync(join(tmpdir(), 'korvendal-webkit-'));
     const port = await freePort();
     const proc = spawnGuarded('WebKitWebDriver', [`--port=${port}`, '--host=127.0.0.1']);
     proc.stderr.on('data', () => {});
-    const browser = new WebKit(proc, profile);
+    const browser = new WebKit(proc, null); // MiniBrowser's automation session keeps no profile
     browser.driverUrl = `http://127.0.0.1:${port}`;
     try {
       for (let i = 0; i < 300; i++) {
@@ -644,11 +645,7 @@ export class WebKit extends Firefox {
   async setDevice() { throw new Error('WebKitGTK\'s WebDriver emulates no device'); }
   async allowDownloads() { throw new Error('WebKitGTK\'s WebDriver sets no download folder'); }
 
-  async act(source) { await this.call('POST', '/actions', { actions: [source] }); }
-  fingers(count, make) {
-    return this.call('POST', '/actions', { actions: Array.from({ length: count }, (_, i) => (
-      { type: 'pointer', id: `finger${i}`, parameters: { pointerType: 'touch' }, actions: make(i) })) });
-  }
+  performActions(actions) { return this.call('POST', '/actions', { actions }); }
 
   async close() {
     clearInterval(this.collector);
@@ -656,7 +653,6 @@ export class WebKit extends Firefox {
     this.proxy?.close();
     this.proc.kill();
     for (let i = 0; i < 50 && this.proc.exitCode === null; i++) await sleep(100);
-    try { rmSync(this.profile, { recursive: true, force: true }); } catch { /* a leftover in /tmp */ }
   }
 }
 
