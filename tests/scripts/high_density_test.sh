@@ -18,25 +18,26 @@ trap 'end_test; rm -rf "$work"' EXIT
 ln -s "$(pwd)/assets" "$work/assets"
 start_game "$(realpath "$binary")" "$work" || fail "the game did not start"
 
-# Status lines, the Upgrades toggle, every price and a purchase, all at scale 2. A 4K frame of
-# the checked build takes seconds on a busy machine (a loaded run took 251 s where a quiet
-# one takes 86): each look waits up to 90 s for what a press must show
-SHOP_PATIENCE=90 shop_and_check high-density
+# A 4K frame of the checked build takes seconds on a busy machine (a loaded run took 251 s
+# where a quiet one takes 86): each look waits up to 90 s for what a press must show
+PRESS_PATIENCE=90
+# Status lines, the Upgrades toggle, every price and a purchase, all at scale 2
+shop_and_check high-density
 
 # A drop-down's item: the list opens below the box, each item a box's height and raygui's gap
 # (2 design pixels, so 4) further down
 press_place priority_toggle
-look_until 90 priority-panel places_read "Closest to tower / Closest to tower" splash_priority single_priority ||
+look_until "$PRESS_PATIENCE" priority-panel places_read "Closest to tower / Closest to tower" splash_priority single_priority ||
   fail "the priority boxes read: $READ"
 read -r -a box <<<"$(place single_priority)"
 press_place single_priority
 press $((box[0] + box[2] / 2)) $((box[1] + 2 * (box[3] + 4) + box[3] / 2)) # the second item
-look_until 90 chosen places_read "Highest health" single_priority || fail "the chosen priority read: $READ"
+look_until "$PRESS_PATIENCE" chosen places_read "Highest health" single_priority || fail "the chosen priority read: $READ"
 
 # F12 keeps what the screen shows at its own pixels: a whole 3840 x 2160 picture whose status
 # lines read as the screen's at scale 2
 hold_key F12 0.5
-wait_until 90 test -s "$work/screenshot000.png" || fail "F12 saved no screenshot"
+wait_until "$PRESS_PATIENCE" test -s "$work/screenshot000.png" || fail "F12 saved no screenshot"
 whole_shot() { [ "$(identify -format '%w %h' "$work/screenshot000.png" 2>/dev/null)" = "$W $H" ]; }
 wait_until 30 whole_shot ||
   fail "the screenshot is $(identify -format '%w x %h' "$work/screenshot000.png"), not the screen's $W x $H"
