@@ -41,15 +41,18 @@ void ReportNoWindow()
 // The C runtime's allocator here takes no such advice
 void TuneMemoryForDrawing() {}
 
-// GLFW loads the first XInput library it finds and unloads it when the window closes. Wine's
-// XInput runs a thread of its own in that library, which can still be running then: it faults
-// on the unloaded code, and the program's exit hangs. Pinned, the library stays until the
+// GLFW loads the first XInput library it finds and unloads it when the window closes, or at
+// once when the window cannot be opened. Wine's XInput runs a thread of its own in that library,
+// which can still be running then: it faults on the unloaded code, and the program's exit hangs
+// or ends in a crash report. Loaded first here and pinned, the same library stays until the
 // process ends, which stops every thread first.
 void KeepInputLibraryLoaded()
 {
     for (const wchar_t *name :
          {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll", L"xinput1_2.dll", L"xinput1_1.dll"}) {
+        if (LoadLibraryW(name) == nullptr) continue;
         HMODULE library = nullptr;
-        if (GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, name, &library)) return;
+        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, name, &library);
+        return;
     }
 }

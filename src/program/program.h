@@ -30,8 +30,8 @@ void FindAssets(); // the working folder's "assets", else the one beside the pro
 // 1280 x 720 "Korvendal", then borderless over the whole monitor; false when the window or its
 // GL context could not be made
 bool OpenGameWindow();
-// Once the window is open: on Windows the XInput library the window system loaded stays loaded
-// until the program ends (see platform_windows.cpp); nothing elsewhere
+// Before the window opens: on Windows the XInput library the window system will use is loaded
+// and stays loaded until the program ends (see platform_windows.cpp); nothing elsewhere
 void KeepInputLibraryLoaded();
 // Says why the game cannot start without a window: one line on the error stream, and on Windows,
 // where the player has no console, in a message box

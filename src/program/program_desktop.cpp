@@ -19,10 +19,10 @@ const int SHADER_GLSL_VERSION = 330;
 
 bool OpenGameWindow()
 {
+    KeepInputLibraryLoaded();
     InitWindow(WINDOW_WIDTH, WINDOW_HEIGHT, "Korvendal");
     // No display to open it on, or no OpenGL 3.3 context to draw with: nothing else can work
     if (!IsWindowReady()) return false;
-    KeepInputLibraryLoaded();
     SetWindowState(FLAG_WINDOW_UNDECORATED);
 
     int monitor = GetCurrentMonitor();
