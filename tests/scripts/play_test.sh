@@ -79,32 +79,32 @@ change() {
     if (which == "left") print q[1] - p[1]; else if (which == "top") print q[2] - p[2]
     else print (q[3] - q[1]) - (p[3] - p[1]) }'
 }
-# hold_until_moved KEY WHICH LIMIT DIRECTION [taps]: holds KEY down until the field's edge
-# has moved past LIMIT pixels from where it started, going the way of DIRECTION (1 or -1),
-# as a player holds a key until the view is where they want it; with "taps", in short taps,
-# looking after each, so the view does not run far past the mark while the screen is read.
-# A loaded machine draws fewer frames, so a fixed time would pan by an unknown amount.
-hold_until_moved() {
-  local end=$((SECONDS + 30)) c taps=${5:-}
-  [ -n "$taps" ] || xdotool keydown "$1"
+# tap_until_moved KEY WHICH LIMIT DIRECTION: taps KEY until the field's edge has moved past
+# LIMIT pixels from where it started, going the way of DIRECTION (1 or -1), as a player nudges
+# the view to where they want it, looking after each tap. A key held down while the screen is
+# read runs on for as long as the look takes, which on a loaded machine carried the field out
+# of the picture; and a fixed time would pan by an unknown amount.
+tap_until_moved() {
+  local end=$((SECONDS + 60)) c
   while [ "$SECONDS" -lt "$end" ]; do
-    [ -z "$taps" ] || hold_key "$1" 0.1
+    hold_key "$1" 0.1
     c=$(change "$edges0" "$(field_edges)" "$2")
     awk -v c="$c" -v l="$3" -v d="$4" 'BEGIN { exit !(c != "" && (d > 0 ? c >= l : c <= l)) }' && break
   done
-  [ -n "$taps" ] || xdotool keyup "$1"
 }
 # pan_and_back KEY BACK-KEY WHICH MIN: KEY moves the edge by MIN pixels or more (in MIN's
 # direction), and BACK-KEY moves it back at least half as far, leaving the field near where
-# it was. The camera eases on for a while after a key is let go, so the way back is tapped
-# until a third of the way remains, and near means within three quarters of the way.
+# it was. The camera eases on for a while after each tap, so the way back is tapped until a
+# third of the way remains, and near means within three quarters of the way.
 pan_and_back() {
   local there back way back_way left_over
-  hold_until_moved "$1" "$3" "$4" "$4"
+  tap_until_moved "$1" "$3" "$4" "$4"
   there=$(settled_edges)
+  [ -n "$there" ] || { echo "$1 took the field out of the picture"; return 1; }
   way=$(change "$edges0" "$there" "$3")
-  hold_until_moved "$2" "$3" $((way / 3)) $((-way)) taps
+  tap_until_moved "$2" "$3" $((way / 3)) $((-way))
   back=$(settled_edges)
+  [ -n "$back" ] || { echo "$2 took the field out of the picture"; return 1; }
   back_way=$(change "$there" "$back" "$3")
   left_over=$(change "$edges0" "$back" "$3")
   echo "$1 moved the field's $3 edge by $way px, $2 by $back_way px, leaving it $left_over px off"
