@@ -2,10 +2,10 @@
 # The game heard at the speaker (speaker.sh: a sound server of this test's own, its speaker
 # recorded). The recording is taken apart into the game's sound files (sound_match.py):
 # nothing is heard before the tower's first shot, and that is the single-target shot sound,
-# its hit follows; a press on the Upgrades button puts the click there at that moment; a
-# purchase puts the upgrade sound there. The moments that come later in a game (a death, the
-# splash weapon, the tower losing health, the game over) are heard in play_test.sh, which
-# plays a game to its fall. Argument: the game binary. Run from the project root.
+# its hit follows; a press on the Upgrades button puts the click there by the time the panel
+# shows; a purchase puts the upgrade sound there by the time its prices show. The moments that
+# come later in a game (a death, the splash weapon, the tower losing health, the game over) are
+# heard in play_test.sh, which plays a game to its fall. Argument: the game binary. Run from the project root.
 set -uo pipefail
 binary=$(realpath "$1")
 source "$(dirname "$0")/game_driver.sh"
@@ -35,24 +35,29 @@ heard_between single-target-hit "$onset" "$(later "$onset" 4)" "$gain" ||
   fail "no hit heard in the 4 s after the first shot ($onset s); heard: $HEARD"
 echo "the first shot's hit heard; heard: $HEARD"
 
-# A press on Upgrades: the click at that moment
+# A press on Upgrades: the click from the press until a second after the panel shows it (the
+# frame that takes the press plays the click; a busy machine draws that frame late)
 wait_recorded "$(later "$onset" 0.5)"
 read -r x y <<<"$(place_centre upgrades_toggle)" || fail "no place upgrades_toggle"
 xdotool mousemove "$x" "$y" && sleep 0.1 && xdotool mousedown 1 && sleep 0.2 || fail "xdotool failed"
 xdotool mouseup 1 || fail "xdotool failed"
 pressed=$(recorded)
-heard_at click "$pressed" "$gain" || fail "no click at the press on Upgrades ($pressed s); heard: $HEARD"
-echo "Upgrades pressed at $pressed s; heard: $HEARD"
+look_until "$PRESS_PATIENCE" upgrades-open prices_are 10 0 || fail "the upgrades panel did not open: $READ"
+shown=$(recorded)
+heard_between click "$(later "$pressed" -0.1)" "$(later "$shown" 1)" "$gain" ||
+  fail "no click between the press on Upgrades ($pressed s) and a second after the panel showed ($shown s); heard: $HEARD"
+echo "Upgrades pressed at $pressed s, the panel shown at $shown s; heard: $HEARD"
 
-# A damage purchase, once the panel shows its button (a busy machine draws it late): the
-# upgrade sound
-look_until 30 upgrades-open prices_are 10 0 || fail "the upgrades panel did not open: $READ"
+# A damage purchase: the upgrade sound, from the press until a second after the money shows it
 read -r x y <<<"$(place_centre single_damage)" || fail "no place single_damage"
 xdotool mousemove "$x" "$y" && sleep 0.1 && xdotool mousedown 1 && sleep 0.2 || fail "xdotool failed"
 xdotool mouseup 1 || fail "xdotool failed"
 bought=$(recorded)
-heard_at upgrade "$bought" "$gain" || fail "no upgrade sound at the purchase ($bought s); heard: $HEARD"
-echo "damage bought at $bought s; heard: $HEARD"
+look_until "$PRESS_PATIENCE" bought prices_are 20 0 || fail "the purchase did not show: $READ"
+shown=$(recorded)
+heard_between upgrade "$(later "$bought" -0.1)" "$(later "$shown" 1)" "$gain" ||
+  fail "no upgrade sound between the purchase ($bought s) and a second after it showed ($shown s); heard: $HEARD"
+echo "damage bought at $bought s, shown at $shown s; heard: $HEARD"
 
 close_game
 status=0

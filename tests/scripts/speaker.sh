@@ -109,10 +109,6 @@ heard_between() {
   HEARD=$("$SPEAKER_PYTHON" "$SPEAKER_MATCH" "$RECORDING" $RATE "$SPEAKER_SOUNDS" heard "$1" "$2" "$3" "$4")
 }
 
-# heard_at NAME MOMENT GAIN: NAME is heard within a second after MOMENT (a frame or two, and
-# the buffer; the recording's own clock may run a little behind)
-heard_at() { heard_between "$1" "$(later "$2" -0.1)" "$(later "$2" 1)" "$3"; }
-
 # The sound each moment of the game plays, as the player hears it; the game's log names the
 # moments by their cues
 declare -A CUE_SOUND=([SingleTargetShoot]=single-target-shoot [SingleTargetHit]=single-target-hit
