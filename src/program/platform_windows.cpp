@@ -44,15 +44,12 @@ void TuneMemoryForDrawing() {}
 // GLFW loads the first XInput library it finds and unloads it when the window closes, or at
 // once when the window cannot be opened. Wine's XInput runs a thread of its own in that library,
 // which can still be running then: it faults on the unloaded code, and the program's exit hangs
-// or ends in a crash report. Loaded first here and pinned, the same library stays until the
-// process ends, which stops every thread first.
+// or ends in a crash report. Loaded first here, in GLFW's order, the same library is GLFW's
+// too, and this reference, never released, keeps it until the process ends, which stops every
+// thread first.
 void KeepInputLibraryLoaded()
 {
     for (const wchar_t *name :
-         {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll", L"xinput1_2.dll", L"xinput1_1.dll"}) {
-        if (LoadLibraryW(name) == nullptr) continue;
-        HMODULE library = nullptr;
-        GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN, name, &library);
-        return;
-    }
+         {L"xinput1_4.dll", L"xinput1_3.dll", L"xinput9_1_0.dll", L"xinput1_2.dll", L"xinput1_1.dll"})
+        if (LoadLibraryW(name) != nullptr) return;
 }
