@@ -20,3 +20,6 @@ prepare_wine() {
 
 # end_wine: every program of the prefix ended and its server gone
 end_wine() { "$WINESERVER" -k >/dev/null 2>&1 || true; }
+
+# wine_faults LOG...: the lines in which wine reports a fault of the program it ran
+wine_faults() { grep -h "Unhandled page fault\|Unhandled exception" "$@"; }

@@ -71,7 +71,7 @@ convert "$LOOK" -crop "$((WIDTH - 50))x$HEIGHT+$((X + 50))+$Y" +repage -colorspa
   -bordercolor white -border 20 "$SHOT_DIR/box-text.png"
 words=$(tesseract "$SHOT_DIR/box-text.png" - --psm 6 2>/dev/null | tr -s ' \n' ' ' | sed -E 's/^ +| +$//g')
 [ "$words" = "$WANTED" ] ||
-  fail "the message box reads: $words $(grep -h "Unhandled" "$SHOT_DIR/no-opengl.log")"
+  fail "the message box reads: $words $(wine_faults "$SHOT_DIR/no-opengl.log")"
 xdotool key --window "$box" Return 2>/dev/null || fail "Return could not be sent to the box"
 status=0
 wait_game_exit 30 || status=$?
@@ -79,7 +79,7 @@ wait_game_exit 30 || status=$?
 echo "no OpenGL: the message box showed the line; closed, the program ended with status 1"
 # No thread faulted on the way out (wine's XInput, unloaded by GLFW at once when the window
 # failed, did so under the message box until the program kept it loaded)
-faults=$(grep -h "Unhandled page fault\|Unhandled exception" "$SHOT_DIR"/no-*.log)
+faults=$(wine_faults "$SHOT_DIR"/no-*.log)
 [ -z "$faults" ] || fail "wine reported a fault in the program: $faults"
 echo "PASS: without a window the Windows program says why and ends with status 1"
 finish_test

@@ -109,7 +109,7 @@ close_game
 wait_game_exit 30 || fail "the game at 192 dpi did not end after Escape"
 # No thread of any of its games faulted, even where the game still ended with status 0 (wine's
 # XInput, unloaded by GLFW at exit under a thread of its own, did so until the program kept it)
-faults=$(grep -h "Unhandled page fault\|Unhandled exception" "${GAME_LOGS[@]}")
+faults=$(wine_faults "${GAME_LOGS[@]}")
 [ -z "$faults" ] || fail "wine reported a fault in the program: $faults"
 echo "PASS: the Windows program plays, buys, captures, takes quick presses and ends with status 0 under wine"
 finish_test
