@@ -682,7 +682,7 @@ const matcher = join(here, '..', 'scripts', 'sound_match.py');
 const python = '/usr/bin/python3'; // Debian's, with numpy
 const soundFolder = join(here, '..', '..', 'assets', 'sounds');
 const soundName = (cue) => cue.replace(/[A-Z]/g, (c, i) => `${i ? '-' : ''}${c.toLowerCase()}`);
-const heardAsPlayed = (recording) => {
+const heardAsPlayed = (recording, wanted = ['SingleTargetShoot', 'SingleTargetHit', 'EnemyDies', 'Click']) => {
   const file = join(shots, 'speakers.raw');
   writeFileSync(file, Buffer.from(recording.data, 'base64'));
   const seconds = recording.data.length * 3 / 4 / 2 / 22050;
@@ -720,7 +720,6 @@ const heardAsPlayed = (recording) => {
   const lines = report.split('\n');
   const often = kinds.filter((k) => after.filter((p) => p.cue === k).length >= 3);
   const unheard = often.map(soundName).filter((name) => !lines.some((l) => l.startsWith(`heard ${name} `)));
-  const wanted = ['SingleTargetShoot', 'SingleTargetHit', 'EnemyDies', 'Click'];
   check(`every kind of sound the page played often is heard where its log puts it (${often.join(', ')})`,
         unheard.length === 0 && wanted.every((k) => often.includes(k)),
         `${wanted.filter((k) => !often.includes(k)).map((k) => `${k} not played three times; `).join('')}` +
@@ -738,13 +737,30 @@ if (mode === 'exit') {
   const untouchedShot = async (name) => untouched.screenshot(join(shots, `${String(++step).padStart(2, '0')}-untouched-${name}.png`));
   const overText = (file) => { try { return helperAt(UW, UH, 'game_over_text', file); } catch (e) { return String(e.stderr).trim(); } };
   try {
-    // However long the game takes to fall: the page's frames, not the clock, run its time
-    let over = '';
-    for (let look = 0; look < 900 && !/^Game over, score: [0-9]+$/.test(over); look++) {
-      await sleep(2000);
-      over = overText(await untouchedShot('look'));
+    // The speakers are listened to from the first press on: the statistics opened and closed,
+    // which leaves the game as it was, and whose click lines the log's clock up with the
+    // recording. A game played to its fall loses health (with the death of the enemy that
+    // walked in) many times, which a short game seldom does
+    const statsToggle = centreOf(UW, UH, 'stats_toggle');
+    await untouched.evaluate('audioTap.begin()');
+    await untouched.press(...statsToggle);
+    await untouched.waitFrames(5);
+    await untouched.press(...statsToggle);
+    // However long the game takes to fall: the page's frames, not the clock, run its time. Its
+    // minutes are played on a page of a quarter of the pixels, whose frames cost the software
+    // renderer far less, so that on a busy machine the game's time keeps nearer the clock's and
+    // leaves the processors to the other tests; the fall is the game over's sound in the log,
+    // and the page grows back to its size for the score and the buttons
+    await untouched.setViewport(UW / 2, UH / 2);
+    const fall = await untouched.waitForLog(/^DEBUG: AUDIO: Cue GameOver played/, 1380);
+    await untouched.setViewport(UW, UH);
+    let over = 'no fall in 23 minutes';
+    for (let look = 0; fall && look < 60 && !/^Game over, score: [0-9]+$/.test(over); look++) {
+      await untouched.waitFrames(2);
+      over = overText(await untouchedShot('over'));
     }
     check('the untouched page\'s tower falls and the final score reads exactly', /^Game over, score: [0-9]+$/.test(over), `read: ${over}`);
+    heardAsPlayed(await untouched.evaluate('audioTap.take()'), ['SingleTargetShoot', 'SingleTargetHit', 'EnemyDies', 'TowerHealthLost']);
     await untouched.press(...centreOf(UW, UH, 'exit'));
     const ended = await untouched.waitForLog(/KORVENDAL: game ended/, 30);
     const cover = await untouched.evaluate(`(() => { const e = document.getElementById('ended');
