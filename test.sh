@@ -43,13 +43,10 @@ fi
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan.supp:print_suppressions=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# Three at a time on two processors, and one more for each further processor: the scripted
-# tests each drive a game that keeps about half a core busy, and most of the rest wait on them
-jobs=$(($(nproc) + 1))
-[ "$jobs" -ge 3 ] || jobs=3
+# Three at a time: the scripted tests each drive a game that keeps about half a core busy
 status=0
 # The tests labelled "long" (minutes of play each) are left out: ctest -L long runs them
-ctest --test-dir build/sanitize --output-on-failure --no-tests=error --timeout 600 -j"$jobs" -LE long "$@" || status=$?
+ctest --test-dir build/sanitize --output-on-failure --no-tests=error --timeout 600 -j3 -LE long "$@" || status=$?
 # The early set-ups, long done; only they are waited for, as the virtual display started above
 # is a child of this shell too and runs until it exits
 for pid in "${early[@]}"; do wait "$pid" || true; done
