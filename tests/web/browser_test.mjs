@@ -749,11 +749,17 @@ if (mode === 'exit') {
     // However long the game takes to fall: the page's frames, not the clock, run its time. Its
     // minutes are played on a page of a quarter of the pixels, whose frames cost the software
     // renderer far less, so that on a busy machine the game's time keeps nearer the clock's and
-    // leaves the processors to the other tests; the fall is the game over's sound in the log,
-    // and the page grows back to its size for the score and the buttons
+    // leaves the processors to the other tests. The page grows back to its size for the score
+    // and the buttons after 15 of the 19 losses of health before the fall (or at the fall, if
+    // it comes first), never with the game over's sound: a resize holds up the page's main
+    // thread, where its sound is mixed. The fall is the game over's sound in the log.
+    const cues = (name) => untouched.log.filter((l) => l.text.startsWith(`DEBUG: AUDIO: Cue ${name} played`)).length;
+    const end = Date.now() + 1380 * 1000;
     await untouched.setViewport(UW / 2, UH / 2);
-    const fall = await untouched.waitForLog(/^DEBUG: AUDIO: Cue GameOver played/, 1380);
+    while (Date.now() < end && cues('TowerHealthLost') < 15 && !cues('GameOver')) await sleep(500);
     await untouched.setViewport(UW, UH);
+    while (Date.now() < end && !cues('GameOver')) await sleep(500);
+    const fall = cues('GameOver') > 0;
     let over = 'no fall in 23 minutes';
     for (let look = 0; fall && look < 60 && !/^Game over, score: [0-9]+$/.test(over); look++) {
       await untouched.waitFrames(2);
