@@ -726,9 +726,10 @@ const heardAsPlayed = (recording, wanted = ['SingleTargetShoot', 'SingleTargetHi
         `${unheard.map((n) => `${n} heard at none of its plays looked at; `).join('')}(${lines.filter((l) => /^MISSING/.test(l)).length} plays missed)`);
 };
 
-// "exit": one page, never touched, plays until its tower falls; the final score read exactly,
-// Exit ends the game and the page says so, and "Play again" starts a new game. As long as the
-// game takes to fall (minutes), on a small page that draws quickly. This alone.
+// "exit": one page, untouched but for its statistics opened and closed, plays until its tower
+// falls; the final score read exactly, the sounds of the whole game heard where the log puts
+// them, Exit ends the game and the page says so, and "Play again" starts a new game. As long as
+// the game takes to fall (minutes), on a small page that draws quickly. This alone.
 if (mode === 'exit') {
   const [UW, UH] = [pageWidth, pageHeight];
   const untouched = browser; // launched at UW x UH
