@@ -126,8 +126,15 @@ const browser = await launchBrowser(engine, pageWidth, pageHeight);
 let firstPress = false;
 let pixelRatio = 1; // device pixels per CSS pixel of the page
 let byTouch = false; // the driver's presses are a finger's taps
+// When the recording began and when each press after it was sent (the clock's milliseconds):
+// the first press's click lies between the first two, however late a busy page's frame plays it
+const listened = { from: 0, presses: [] };
+const beginListening = async (page) => {
+  await page.evaluate('audioTap.begin()');
+  listened.from = Date.now();
+};
 const recordFirstPress = async (press) => {
-  await browser.evaluate('audioTap.begin()');
+  await beginListening(browser);
   firstPress = true;
   await press();
 };
@@ -139,6 +146,7 @@ const control = createServer(async (request, response) => {
       // The driver's places are the screen's (device) pixels; the browser's input, CSS pixels
       const press = () => (byTouch ? browser.tap(number('x') / pixelRatio, number('y') / pixelRatio)
                                    : browser.press(number('x') / pixelRatio, number('y') / pixelRatio, number('hold')));
+      listened.presses.push(Date.now());
       await (firstPress ? press() : recordFirstPress(press));
       response.end('pressed');
     } else if (url.pathname === '/shot') {
@@ -689,9 +697,13 @@ const heardAsPlayed = (recording, wanted = ['SingleTargetShoot', 'SingleTargetHi
   const plays = browser.log.map((l) => /^DEBUG: AUDIO: Cue ([A-Za-z]+) played at ([0-9.]+) s$/.exec(l.text)).filter(Boolean)
     .map((m) => ({ cue: m[1], at: Number(m[2]) }));
   const click = plays.find((p) => p.cue === 'Click');
+  // The first press's click: from the recording's start until the second press was sent (at
+  // least 1.5 s), as the recording's clock runs no faster than the page's time
+  const second = listened.presses.find((t) => t > listened.from) ?? Date.now();
+  const until = Math.max(1.5, (second - listened.from) / 1000);
   let found = 'none';
   try {
-    found = execFileSync(python, [matcher, file, '22050', soundFolder, 'find', 'click', '0', '1.5'], { encoding: 'utf8' }).trim();
+    found = execFileSync(python, [matcher, file, '22050', soundFolder, 'find', 'click', '0', until.toFixed(3)], { encoding: 'utf8' }).trim();
   } catch (e) { found = String(e.stdout).trim() || String(e.stderr).trim(); }
   check('the first press\'s click is heard at the page\'s speakers', click && recording.rate && /^[0-9.]+ [0-9.]+ [0-9.]+$/.test(found),
         `${seconds.toFixed(1)} s recorded; the log's first click: ${click ? click.at : 'none'}; the click heard: ${found}`);
@@ -743,9 +755,10 @@ if (mode === 'exit') {
     // recording. A game played to its fall loses health (with the death of the enemy that
     // walked in) many times, which a short game seldom does
     const statsToggle = centreOf(UW, UH, 'stats_toggle');
-    await untouched.evaluate('audioTap.begin()');
+    await beginListening(untouched);
     await untouched.press(...statsToggle);
     await untouched.waitFrames(5);
+    listened.presses.push(Date.now());
     await untouched.press(...statsToggle);
     // However long the game takes to fall: the page's frames, not the clock, run its time. Its
     // minutes are played on a page of a quarter of the pixels, whose frames cost the software
