@@ -690,7 +690,23 @@ const matcher = join(here, '..', 'scripts', 'sound_match.py');
 const python = '/usr/bin/python3'; // Debian's, with numpy
 const soundFolder = join(here, '..', '..', 'assets', 'sounds');
 const soundName = (cue) => cue.replace(/[A-Z]/g, (c, i) => `${i ? '-' : ''}${c.toLowerCase()}`);
-const heardAsPlayed = (recording, wanted = ['SingleTargetShoot', 'SingleTargetHit', 'EnemyDies', 'Click']) => {
+// The log's lines of the plays of the sound CUE, from the first press's click on
+const playsOf = (cue) => {
+  const lines = browser.log.filter((l) => l.text.startsWith('DEBUG: AUDIO: Cue '));
+  const click = lines.findIndex((l) => l.text.startsWith('DEBUG: AUDIO: Cue Click played'));
+  return click < 0 ? [] : lines.slice(click).filter((l) => l.text.startsWith(`DEBUG: AUDIO: Cue ${cue} played`));
+};
+const LISTENED = ['SingleTargetShoot', 'SingleTargetHit', 'EnemyDies', 'Click'];
+// Until each kind of sound in WANTED has played three times since the first press's click, the
+// third 1.5 s ago or more (so that it lies within the recording), or SECONDS have gone: the
+// game's time runs at the page's frames, slower on a busy machine, and so do its deaths
+const playedThrice = async (wanted, seconds) => {
+  const done = () => wanted.every((cue) => { const third = playsOf(cue)[2]; return third && Date.now() - third.time >= 1500; });
+  const start = Date.now();
+  for (const end = start + seconds * 1000; Date.now() < end && !done();) await sleep(250);
+  console.log(`     (${wanted.map((cue) => `${playsOf(cue).length} ${cue}`).join(', ')} played, ${((Date.now() - start) / 1000).toFixed(0)} s waited for three of each)`);
+};
+const heardAsPlayed = (recording, wanted = LISTENED) => {
   const file = join(shots, 'speakers.raw');
   writeFileSync(file, Buffer.from(recording.data, 'base64'));
   const seconds = recording.data.length * 3 / 4 / 2 / 22050;
@@ -767,7 +783,7 @@ if (mode === 'exit') {
     // and the buttons after 15 of the 19 losses of health before the fall (or at the fall, if
     // it comes first), never with the game over's sound: a resize holds up the page's main
     // thread, where its sound is mixed. The fall is the game over's sound in the log.
-    const cues = (name) => untouched.log.filter((l) => l.text.startsWith(`DEBUG: AUDIO: Cue ${name} played`)).length;
+    const cues = (name) => playsOf(name).length;
     const end = Date.now() + 1380 * 1000;
     await untouched.setViewport(UW / 2, UH / 2);
     while (Date.now() < end && cues('TowerHealthLost') < 15 && !cues('GameOver')) await sleep(500);
@@ -1012,6 +1028,7 @@ try {
   await sleep(Math.max(0, Number(playSeconds) * 1000 - (Date.now() - first.time)));
   check(`after ${playSeconds} s of play the game still draws`, await drawsOn(browser, 20), 'not 20 frames in 30 s');
   await shot('end');
+  if (engine === 'chromium') await playedThrice(LISTENED, 180); // Firefox's recording is judged by its click alone
   heardAsPlayed(await browser.evaluate('audioTap.take()'));
 
   // Escape belongs to the browser, never to the game: quick or held, the game plays on
