@@ -783,7 +783,7 @@ if (mode === 'exit') {
     // and the buttons after 15 of the 19 losses of health before the fall (or at the fall, if
     // it comes first), never with the game over's sound: a resize holds up the page's main
     // thread, where its sound is mixed. The fall is the game over's sound in the log.
-    const cues = (name) => playsOf(name).length;
+    const cues = (name) => untouched.log.filter((l) => l.text.startsWith(`DEBUG: AUDIO: Cue ${name} played`)).length;
     const end = Date.now() + 1380 * 1000;
     await untouched.setViewport(UW / 2, UH / 2);
     while (Date.now() < end && cues('TowerHealthLost') < 15 && !cues('GameOver')) await sleep(500);
