@@ -690,11 +690,15 @@ const matcher = join(here, '..', 'scripts', 'sound_match.py');
 const python = '/usr/bin/python3'; // Debian's, with numpy
 const soundFolder = join(here, '..', '..', 'assets', 'sounds');
 const soundName = (cue) => cue.replace(/[A-Z]/g, (c, i) => `${i ? '-' : ''}${c.toLowerCase()}`);
-// The log's lines of the plays of the sound CUE, from the first press's click on
+// The sounds the page's debug log says the game played: the cue, the game's second it played
+// at, and the log's clock (milliseconds) when it said so
+const cuePlays = () => browser.log.map((l) => [/^DEBUG: AUDIO: Cue ([A-Za-z]+) played at ([0-9.]+) s$/.exec(l.text), l.time])
+  .filter(([m]) => m).map(([m, time]) => ({ cue: m[1], at: Number(m[2]), time }));
+// The plays of the sound CUE from the first press's click on
 const playsOf = (cue) => {
-  const lines = browser.log.filter((l) => l.text.startsWith('DEBUG: AUDIO: Cue '));
-  const click = lines.findIndex((l) => l.text.startsWith('DEBUG: AUDIO: Cue Click played'));
-  return click < 0 ? [] : lines.slice(click).filter((l) => l.text.startsWith(`DEBUG: AUDIO: Cue ${cue} played`));
+  const plays = cuePlays();
+  const click = plays.findIndex((p) => p.cue === 'Click');
+  return click < 0 ? [] : plays.slice(click).filter((p) => p.cue === cue);
 };
 const LISTENED = ['SingleTargetShoot', 'SingleTargetHit', 'EnemyDies', 'Click'];
 // Until each kind of sound in WANTED has played three times since the first press's click, the
@@ -710,8 +714,7 @@ const heardAsPlayed = (recording, wanted = LISTENED) => {
   const file = join(shots, 'speakers.raw');
   writeFileSync(file, Buffer.from(recording.data, 'base64'));
   const seconds = recording.data.length * 3 / 4 / 2 / 22050;
-  const plays = browser.log.map((l) => /^DEBUG: AUDIO: Cue ([A-Za-z]+) played at ([0-9.]+) s$/.exec(l.text)).filter(Boolean)
-    .map((m) => ({ cue: m[1], at: Number(m[2]) }));
+  const plays = cuePlays();
   const click = plays.find((p) => p.cue === 'Click');
   // The first press's click: from the recording's start until the second press was sent (at
   // least 1.5 s), as the recording's clock runs no faster than the page's time
@@ -783,7 +786,7 @@ if (mode === 'exit') {
     // and the buttons after 15 of the 19 losses of health before the fall (or at the fall, if
     // it comes first), never with the game over's sound: a resize holds up the page's main
     // thread, where its sound is mixed. The fall is the game over's sound in the log.
-    const cues = (name) => untouched.log.filter((l) => l.text.startsWith(`DEBUG: AUDIO: Cue ${name} played`)).length;
+    const cues = (name) => cuePlays().filter((p) => p.cue === name).length;
     const end = Date.now() + 1380 * 1000;
     await untouched.setViewport(UW / 2, UH / 2);
     while (Date.now() < end && cues('TowerHealthLost') < 15 && !cues('GameOver')) await sleep(500);
