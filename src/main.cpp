@@ -5,22 +5,25 @@
  **********************************************************************************************/
 #include "program/exit_signals.h"
 #include "program/program.h"
+#include "program/replay.h"
 
 int main()
 {
     ChooseLogLevel();
-    InstallExitSignalHandlers(); // Ctrl+C and the like end the game as Exit does
+    if (!StartReplayOrRecording()) return REPLAY_UNREADABLE; // a replay asked for that cannot be played
+    InstallExitSignalHandlers();                             // Ctrl+C and the like end the game as Exit does
     FindAssets();
     if (!OpenGameWindow()) {
         ReportNoWindow();
         return 1; // nothing further is loaded: every later step needs the window's GL context
     }
     SetGameWindowIcon();
-    OpenGameAudio(); // a page opens its audio after its first frame
+    // A page opens its audio after its first frame; a replay played faster than the game is
+    // not heard
+    if (!IsReplaying() || ReplayAtGamePace()) OpenGameAudio();
     InitGame();
     PrepareFrameLoop();
 
     RunFrameLoop(); // in a page, the browser's frames end the game themselves
-    EndGame();
-    return 0;
+    return EndGame();
 }

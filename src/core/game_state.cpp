@@ -7,6 +7,10 @@
 
 GameState game;
 
+// The clock's seconds: every game a new one
+static unsigned int ClockSeed() { return static_cast<unsigned int>(std::time(nullptr)); }
+unsigned int (*newGameSeed)() = ClockSeed;
+
 void ResetGame()
 {
     game.money = 100;
@@ -43,7 +47,7 @@ void ResetGame()
     game.killQueue.count = 0;
 
     SizeVolleyTargets();
-    SetRandomSeed(static_cast<unsigned int>(std::time(nullptr)));
+    SetRandomSeed(newGameSeed());
 }
 
 void FillRouteTables()

@@ -154,7 +154,10 @@ extern GameState game;
 //----------------------------------------------------------------------------------
 // Operations
 //----------------------------------------------------------------------------------
-void ResetGame();       // start a new game: every per-game field back to its start value
+void ResetGame(); // start a new game: every per-game field back to its start value
+// Where each new game's random seed comes from: the clock, unless a replay or its recording
+// supplies or keeps it (a replayed game needs the seed the recorded one had)
+extern unsigned int (*newGameSeed)();
 void FillRouteTables(); // the route and tower geometry, once at program start
 void PushCue(Cue cue);  // ask for a sound; the presentation plays the list after the frame's updates
 // A new frame: the last frame's removals and cues have been seen, both lists start empty

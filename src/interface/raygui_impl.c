@@ -1,4 +1,25 @@
 /* raygui's implementation, compiled once for the whole game */
+#include "raylib.h"
+
+/* raygui reads the pointer the program handed the interface for this frame (pointer_input.h),
+   live or replayed, never raylib's devices directly */
+Vector2 InterfacePointerPosition(void);
+bool InterfacePointerDown(int button);
+bool InterfacePointerPressed(int button);
+bool InterfacePointerReleased(int button);
+float InterfacePointerWheel(void);
+bool InterfaceKeyDown(int key);
+bool InterfaceKeyPressed(int key);
+int InterfaceCharPressed(void);
+#define GetMousePosition InterfacePointerPosition
+#define IsMouseButtonDown InterfacePointerDown
+#define IsMouseButtonPressed InterfacePointerPressed
+#define IsMouseButtonReleased InterfacePointerReleased
+#define GetMouseWheelMove InterfacePointerWheel
+#define IsKeyDown InterfaceKeyDown
+#define IsKeyPressed InterfaceKeyPressed
+#define GetCharPressed InterfaceCharPressed
+
 #define RAYGUI_IMPLEMENTATION
 #include "raygui.h"
 

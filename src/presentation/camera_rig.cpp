@@ -66,18 +66,19 @@ float GroundPerPixel(const CameraRig &rig, int screenHeight)
     return 2.0f * distance * std::tan(rig.camera.fovy * DEG2RAD / 2.0f) / static_cast<float>(screenHeight);
 }
 
-void UpdateCameraRig(float dt, CameraTouch touch)
+void UpdateCameraRig(float dt, CameraControls controls)
 {
     CameraInput input = {};
-    input.panLeft = IsKeyDown(KEY_A);
-    input.panRight = IsKeyDown(KEY_D);
-    input.panUp = IsKeyDown(KEY_W);
-    input.panDown = IsKeyDown(KEY_S);
-    input.wheel = GetMouseWheelMove() + touch.pinchNotches;
+    input.panLeft = controls.panLeft;
+    input.panRight = controls.panRight;
+    input.panUp = controls.panUp;
+    input.panDown = controls.panDown;
+    input.wheel = controls.wheel + controls.touch.pinchNotches;
     // The field follows the finger: a drag to the right slides it right, as A does (toward +x);
     // a drag down slides it down, as W does (toward +z)
-    const float perPixel = GroundPerPixel(cameraRig, GetScreenHeight());
-    input.drag = Vector2{touch.dragPixels.x * perPixel, touch.dragPixels.y * perPixel};
+    const float perPixel = GroundPerPixel(cameraRig, controls.screenHeight);
+    const Vector2 drag = controls.touch.dragPixels;
+    input.drag = Vector2{drag.x * perPixel, drag.y * perPixel};
     StepCameraRig(cameraRig, input, dt);
 
     UpdateCamera(&cameraRig.camera, CAMERA_CUSTOM); // leaves the camera as the rig set it

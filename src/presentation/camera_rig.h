@@ -32,12 +32,25 @@ struct CameraTouch {
     float pinchNotches;
 };
 
+// What the player did to the camera in one frame, as the frame's input holds it: the pan keys
+// (W, A, S, D), the wheel in notches, a touch screen's drag and pinch, and the height in pixels
+// of the screen the drag was made on
+struct CameraControls {
+    bool panLeft;
+    bool panRight;
+    bool panUp;
+    bool panDown;
+    float wheel;
+    CameraTouch touch;
+    int screenHeight;
+};
+
 extern CameraRig cameraRig;
 
 void InitCameraRig();
-// The keys, the wheel and a touch screen's drag and pinch (none on the desktop); easing; then
-// the per-frame light and view uploads
-void UpdateCameraRig(float dt, CameraTouch touch = {});
+// The frame's keys, wheel, drag and pinch (none by default); easing; then the per-frame light
+// and view uploads
+void UpdateCameraRig(float dt, CameraControls controls = {});
 void StepCameraRig(CameraRig &rig, CameraInput input, float dt); // panning, height and easing only
 // Ground units a screen pixel spans at the camera's target, on a screen screenHeight pixels tall
 float GroundPerPixel(const CameraRig &rig, int screenHeight);

@@ -4,7 +4,6 @@
  **********************************************************************************************/
 #include "presentation/screen_recorder.h"
 
-#include "presentation/capture_keys.h"
 #include "presentation/frame_readback.h"
 #include "presentation/recording_mark.h"
 #include "presentation/screenshot.h"
@@ -57,12 +56,11 @@ void ToggleScreenRecording()
 
 bool IsScreenRecording() { return IsGifRecording(); }
 
-void UpdateScreenRecording(float markScale)
+void UpdateScreenRecording(float markScale, bool screenshot, bool toggleRecording)
 {
-    InstallCaptureKeys();
-    if (TakeScreenshotPress()) // before the recording mark is drawn, so the picture does not show it
+    if (screenshot) // before the recording mark is drawn, so the picture does not show it
         TakeGameScreenshot();
-    if (TakeRecordingPress()) ToggleScreenRecording();
+    if (toggleRecording) ToggleScreenRecording();
     if (!IsScreenRecording()) return;
 
     // A resized window no longer fits the GIF's fixed size

@@ -20,8 +20,10 @@
 
 constexpr int RECORDING_FRAME_STEP = 4; // 15 GIF frames per second at 60 FPS
 
-// Call once per frame after everything is drawn and before EndDrawing
-void UpdateScreenRecording(float markScale = 1.0f); // markScale: the recording mark's size
+// Call once per frame after everything is drawn and before EndDrawing, with whether the frame
+// asked for a screenshot (F12) or to start or stop recording (Ctrl+F12); markScale: the
+// recording mark's size
+void UpdateScreenRecording(float markScale, bool screenshot, bool toggleRecording);
 
 // What the capture keys do; also for tests, which cannot press keys
 void ToggleScreenRecording();

@@ -7,19 +7,23 @@
 #include "program/program.h"
 
 #include "interface/interface.h"
+#include "interface/pointer_input.h"
 #include "interface/widgets.h"
 #include "presentation/camera_rig.h"
 #include "presentation/lighting.h"
 #include "presentation/scene_models.h"
 #include "presentation/scene_render.h"
 #include "presentation/sound_bank.h"
+#include "program/replay.h"
 #include "raylib.h"
 #include "towers/game_api.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 int monitorWidth = 0;
 int monitorHeight = 0;
@@ -98,20 +102,84 @@ void PrepareFrameLoop()
 
 float CapFrameTime(float frameTime) { return std::min(frameTime, MAX_FRAME_TIME); }
 
+CameraControls CameraControlsOf(const FrameInput &input)
+{
+    CameraControls c = {};
+    c.panLeft = (input.keys & KEY_BIT_PAN_LEFT) != 0;
+    c.panRight = (input.keys & KEY_BIT_PAN_RIGHT) != 0;
+    c.panUp = (input.keys & KEY_BIT_PAN_UP) != 0;
+    c.panDown = (input.keys & KEY_BIT_PAN_DOWN) != 0;
+    c.wheel = input.pointer.wheel;
+    c.touch = input.touch;
+    c.screenHeight = input.screenHeight;
+    return c;
+}
+
+// The cues of a frame a replay shows, both the step's and the interface's
+static std::vector<Cue> shownCues;
+
 // The frame's cues played, or dropped where no one can hear them yet
 static void HearCues(bool answersPress)
 {
+    if (FrameIsShown()) shownCues.insert(shownCues.end(), game.cues.begin(), game.cues.end());
     if (CanHearCues(answersPress))
         PlayCues();
     else
         DropCues();
 }
 
-void UpdateFrame(float dt)
+// A replay's "show": what the frame drew and asked to be heard, and where the camera stood,
+// for whoever watches the replay (a test reads these lines)
+static std::vector<std::string> shownTexts;
+
+static void PrintShownFrame()
 {
-    UpdateCameraRig(dt, PlatformCameraTouch());
+    const long frame = PlayedFrames();
+    std::string texts;
+    for (const std::string &t : shownTexts)
+        texts += (texts.empty() ? "" : "|") + t;
+    std::printf("replay: frame %ld text %s\n", frame, texts.c_str());
+    std::string cues;
+    for (Cue c : shownCues)
+        cues += std::string(cues.empty() ? "" : " ") + CueName(c);
+    std::printf("replay: frame %ld cues %s\n", frame, cues.c_str());
+    std::printf("replay: frame %ld state money %d score %d health %d level %d priorities %d %d enemies %d "
+                "projectiles %d\n",
+                frame, game.money, game.score, game.towerHealth, game.level, game.singlePriority,
+                game.splashPriority, game.enemies.count, game.projectiles.count);
+    const Vector3 eye = cameraRig.camera.position, goal = cameraRig.desiredPosition;
+    std::printf("replay: frame %ld camera %.3f %.3f %.3f goal %.3f %.3f %.3f\n", frame,
+                static_cast<double>(eye.x), static_cast<double>(eye.y), static_cast<double>(eye.z),
+                static_cast<double>(goal.x), static_cast<double>(goal.y), static_cast<double>(goal.z));
+    std::fflush(stdout);
+}
+
+void RunFrame(const FrameInput &input)
+{
+    // The screen the frame is laid out on: the devices' own, or the one a replay was made on
+    monitorWidth = input.screenWidth;
+    monitorHeight = input.screenHeight;
+    screenDensity = input.density;
+    SetInterfacePointer(input.pointer);
+    const bool shown = FrameIsShown();
+    if (shown) {
+        shownTexts.clear();
+        shownCues.clear();
+        drawnTextLog = &shownTexts;
+    }
+
+    const float dt = CapFrameTime(input.frameTime);
+    UpdateCameraRig(dt, CameraControlsOf(input));
     StepGame(dt);
     HearCues(false); // heard in the frame that decided them, before it is drawn
+    DrawFrameScene();
+    FinishFrame(input.screenshot, input.toggleRecording);
+
+    if (shown) {
+        drawnTextLog = nullptr;
+        PrintShownFrame();
+    }
+    AfterFrame(input);
 }
 
 void DrawFrame()
@@ -140,11 +208,11 @@ static void ScaleInterface()
     interfaceFits = chosen.fits;
 }
 
-void FinishFrame()
+void FinishFrame(bool screenshot, bool toggleRecording)
 {
     ScaleInterface();
     if (DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight})) exitRequested = true;
     HearCues(true); // the interface's clicks and purchases
-    CaptureFrame();
+    CaptureFrame(screenshot, toggleRecording);
     EndDrawing();
 }

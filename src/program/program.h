@@ -6,6 +6,8 @@
  **********************************************************************************************/
 #pragma once
 
+#include "program/frame_input.h"
+
 constexpr int WINDOW_WIDTH = 1280;
 constexpr int WINDOW_HEIGHT = 720;
 constexpr int TARGET_FPS = 60;
@@ -50,22 +52,27 @@ void ResetLoopState();       // exit flag and panel flags cleared before the fir
 // allocator, the interface style, the camera rig, the lighting, the frame rate, ResetLoopState
 void PrepareFrameLoop();
 
-// A touch screen's drag across the field and pinch since the last frame: the page's; none on
-// the desktop, whose mouse and keys alone steer the camera
-struct CameraTouch PlatformCameraTouch();
 float CapFrameTime(float frameTime); // a slow frame never advances the game by more than the cap
-void UpdateFrame(float dt);          // camera rig, the game's step and its cues
-void DrawFrame();                    // DrawFrameScene, then FinishFrame
-void DrawFrameScene();               // begins the frame: cleared to the background, the 3D scene drawn
-void FinishFrame();                  // the interface and its cues over the scene, the recording, present
+// One frame, in its fixed order: input handed on, camera, the game's step, its cues, the 3D
+// scene, the interface, its cues, the capture, present
+void RunFrame(const FrameInput &input);
+void DrawFrame();      // DrawFrameScene, then FinishFrame: a frame drawn with no input (benchmarks)
+void DrawFrameScene(); // begins the frame: cleared to the background, the 3D scene drawn
+// The interface and its cues over the scene, the capture (with the frame's capture keys),
+// present
+void FinishFrame(bool screenshot = false, bool toggleRecording = false);
 // Whether the interface fit the screen readably at the scale FinishFrame chose for it
 extern bool interfaceFits;
-// Frames until the window closes, Exit is pressed or a signal asks to end. In a page the
-// browser runs the frames: it does not return, and the last frame ends the game itself.
+// Frames until the window closes, Exit is pressed, a signal asks to end or a replay is over. In
+// a page the browser runs the frames: it does not return, and the last frame ends the game
+// itself.
 void RunFrameLoop();
-void EndGame(); // an open GIF gets its trailer and the window closes; a page says the game has ended
+// An open GIF gets its trailer, the recording or replay is finished and the window closes; a
+// page says the game has ended. Returns the program's exit status.
+int EndGame();
 // A page cannot sound until the player's first press or key, and its audio takes a while to
 // open after it: meanwhile only the answers to the player's presses (clicks, purchases) wait
 // to be heard
 bool CanHearCues(bool answersPress);
-void CaptureFrame(); // before the frame is presented: the desktop's GIF recording takes it
+// Before the frame is presented: the desktop's GIF recording takes it, the capture keys work
+void CaptureFrame(bool screenshot, bool toggleRecording);

@@ -6,11 +6,13 @@
  *  F12's screenshot goes to the browser's downloads.
  **********************************************************************************************/
 #include "interface/layout.h"
+#include "interface/pointer_input.h"
 #include "interface/widgets.h"
 #include "presentation/camera_rig.h"
 #include "presentation/sound_bank.h"
 #include "program/exit_signals.h"
 #include "program/program.h"
+#include "program/replay.h"
 #include "raylib.h"
 #include "raymath.h"
 
@@ -86,10 +88,10 @@ static int layoutFits = -1;        // whether the interface fits the page, as th
 static float layoutBottom = -1.0f; // the interface's lowest point, as the page was last told
 
 // F12's screenshot to the browser's downloads; the frame count
-static void FinishPageFrame()
+static void FinishPageFrame(const FrameInput &input)
 {
     // raylib has written F12's screenshotNNN.png into the page's memory: hand it to the browser
-    if (IsKeyPressed(KEY_F12)) {
+    if (input.screenshot) {
         // clang-format off
         EM_ASM({
             for (const name of FS.readdir('/')) {
@@ -241,7 +243,7 @@ static Vector2 PageFinger(int i)
                    static_cast<float>(EM_ASM_DOUBLE({ return Module.fingers[$0][1]; }, i))};
 }
 
-CameraTouch PlatformCameraTouch()
+static CameraTouch PageCameraTouch()
 {
     CameraTouch out = {};
     const int fingers = std::min(PageFingers(), 2);
@@ -276,23 +278,45 @@ static void ShowGameEndedOnPage()
 void SetGameWindowIcon() {}
 void OpenGameAudio() {}
 void LoadGameSounds() {}
+FrameInput ReadDeviceInput()
+{
+    FollowPageSize();
+    FrameInput in = {};
+    in.frameTime = GetFrameTime();
+    in.screenWidth = monitorWidth;
+    in.screenHeight = monitorHeight;
+    in.density = screenDensity;
+    in.pointer = ReadPointerDevices(); // the first finger is the mouse too
+    if (IsKeyDown(KEY_A)) in.keys |= KEY_BIT_PAN_LEFT;
+    if (IsKeyDown(KEY_D)) in.keys |= KEY_BIT_PAN_RIGHT;
+    if (IsKeyDown(KEY_W)) in.keys |= KEY_BIT_PAN_UP;
+    if (IsKeyDown(KEY_S)) in.keys |= KEY_BIT_PAN_DOWN;
+    in.touch = PageCameraTouch();
+    in.screenshot = IsKeyPressed(KEY_F12); // raylib itself writes the picture
+    in.quit = WindowShouldClose() || ExitSignalReceived();
+    return in;
+}
+
 // A page records no GIF
-void CaptureFrame() {}
+void CaptureFrame(bool, bool) {}
+
+static void EndPageGame()
+{
+    emscripten_cancel_main_loop();
+    EndGame();
+}
 
 // One frame as the browser calls it. main has returned long before the last one, so the game
 // ends here.
 static void PageFrame()
 {
     // Sound starts with the second frame, leaving the browser free to show the first
-    if (framesDrawn == 1) StartPageSound();
-    FollowPageSize();
-    UpdateFrame(CapFrameTime(GetFrameTime()));
-    DrawFrame();
-    FinishPageFrame();
-    if (exitRequested || WindowShouldClose() || ExitSignalReceived()) {
-        emscripten_cancel_main_loop();
-        EndGame();
-    }
+    if (framesDrawn == 1 && (!IsReplaying() || ReplayAtGamePace())) StartPageSound();
+    FrameInput input = {};
+    if (!NextFrameInput(input)) return EndPageGame();
+    RunFrame(input);
+    FinishPageFrame(input);
+    if (exitRequested) EndPageGame();
 }
 
 void RunFrameLoop()
@@ -306,8 +330,10 @@ void RunFrameLoop()
     emscripten_set_main_loop(PageFrame, TARGET_FPS, true); // does not return
 }
 
-void EndGame()
+int EndGame()
 {
+    const int status = FinishReplayOrRecording();
     CloseWindow();
     ShowGameEndedOnPage();
+    return status;
 }

@@ -3,6 +3,7 @@
 // xdotool moves the X pointer and holds the left button down for several frames while the frame
 // loop runs; the window sits at (0, 0) so screen and window coordinates agree.
 #include "interface/interface.h"
+#include "interface/pointer_input.h"
 #include "presentation/scene_render.h"
 #include "program/program.h"
 #include "raylib.h"
@@ -65,6 +66,7 @@ class InterfaceControls : public ::testing::Test {
     {
         labels.clear();
         size_t cuesBefore = cues.size();
+        SetInterfacePointer(ReadPointerDevices()); // as a live frame hands it on
         BeginDrawing();
         ClearBackground(BACKGROUND_COLOR);
         if (DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight})) exitRequested = true;
