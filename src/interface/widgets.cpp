@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 std::vector<std::string> *drawnTextLog = nullptr;
@@ -88,20 +89,51 @@ void SetInterfaceScale(float scale)
 // The controls of the frame
 //----------------------------------------------------------------------------------
 constexpr size_t MAX_DRAWN_CONTROLS = 32; // the interface draws at most a dozen at once
-static std::array<Rectangle, MAX_DRAWN_CONTROLS> drawnControls{};
+constexpr size_t CONTROL_LABEL_SIZE = 64;
+// Each control: where it covers (a drop-down with its open list), its box, its label (a
+// drop-down's: the item it shows) and whether it is a drop-down
+struct DrawnControl {
+    Rectangle covered;
+    Rectangle box;
+    std::array<char, CONTROL_LABEL_SIZE> label;
+    bool dropdown;
+};
+static std::array<DrawnControl, MAX_DRAWN_CONTROLS> drawnControls{};
 static size_t drawnControlCount = 0;
 
 void ForgetDrawnControls() { drawnControlCount = 0; }
 
-static void NoteControl(Rectangle screenBounds)
+static void NoteControl(Rectangle covered, Rectangle box, const char *label, bool dropdown)
 {
-    if (drawnControlCount < drawnControls.size()) drawnControls[drawnControlCount++] = screenBounds;
+    if (drawnControlCount >= drawnControls.size()) return;
+    DrawnControl &c = drawnControls[drawnControlCount++];
+    c.covered = covered;
+    c.box = box;
+    std::snprintf(c.label.data(), c.label.size(), "%s", label);
+    c.dropdown = dropdown;
 }
 
 bool InterfaceControlAt(Vector2 screenPoint)
 {
     for (size_t i = 0; i < drawnControlCount; i++)
-        if (CheckCollisionPointRec(screenPoint, drawnControls[i])) return true;
+        if (CheckCollisionPointRec(screenPoint, drawnControls[i].covered)) return true;
+    return false;
+}
+
+bool FindDrawnControl(const char *label, int nth, int item, Vector2 &centre)
+{
+    const size_t length = std::strlen(label);
+    int seen = 0;
+    for (size_t i = 0; i < drawnControlCount; i++) {
+        const DrawnControl &c = drawnControls[i];
+        if (std::strncmp(c.label.data(), label, length) != 0 || ++seen != nth) continue;
+        if (item >= 0 && !c.dropdown) return false;
+        const float gap = static_cast<float>(GuiGetStyle(DROPDOWNBOX, DROPDOWN_ITEMS_SPACING));
+        // An open list's items hang below the box, each a box's height and the gap apart
+        const float down = (item >= 0) ? static_cast<float>(item + 1) * (c.box.height + gap) : 0.0f;
+        centre = Vector2{c.box.x + c.box.width / 2.0f, c.box.y + down + c.box.height / 2.0f};
+        return true;
+    }
     return false;
 }
 
@@ -118,7 +150,7 @@ void DrawInterfaceText(const char *text, int x, int y)
 bool DrawInterfaceButton(Rectangle bounds, const char *label)
 {
     if (drawnTextLog != nullptr) drawnTextLog->emplace_back(label);
-    NoteControl(Scaled(bounds));
+    NoteControl(Scaled(bounds), Scaled(bounds), label, false);
     return GuiButton(Scaled(bounds), label);
 }
 
@@ -134,6 +166,17 @@ bool DrawInterfaceDropdown(Rectangle bounds, const char *items, int *active, boo
             (itemCount + 1.0f) *
             (screen.height + static_cast<float>(GuiGetStyle(DROPDOWNBOX, DROPDOWN_ITEMS_SPACING)));
     }
-    NoteControl(covered);
+    // Its label is the item it shows, as the player reads it
+    std::array<char, CONTROL_LABEL_SIZE> shown{};
+    const char *item = items;
+    for (int i = 0; i < *active && item != nullptr; i++) {
+        item = std::strchr(item, ';');
+        if (item != nullptr) item++;
+    }
+    if (item != nullptr) {
+        const size_t length = std::min(std::strcspn(item, ";"), shown.size() - 1);
+        std::memcpy(shown.data(), item, length);
+    }
+    NoteControl(covered, screen, shown.data(), true);
     return GuiDropdownBox(screen, items, active, editMode);
 }

@@ -46,6 +46,11 @@ Rectangle Scaled(Rectangle designBounds);
 // there works the control and does not move the camera)
 void ForgetDrawnControls(); // at the start of each frame's interface
 bool InterfaceControlAt(Vector2 screenPoint);
+// Where the nth (from 1) control drawn in the last frame whose label begins with `label` stands
+// (a drop-down's label is the item it shows): the centre of its box, or with item >= 0 of that
+// item (from 0) of its open list. False when there is no such control. A hand-written replay
+// points at controls this way, on any screen.
+bool FindDrawnControl(const char *label, int nth, int item, Vector2 &centre);
 
 void DrawInterfaceText(const char *text, int x, int y);        // DrawText at size 24 x s in BLACK
 bool DrawInterfaceButton(Rectangle bounds, const char *label); // GuiButton; true when released on it

@@ -19,6 +19,7 @@
 #include "towers/game_api.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -115,12 +116,17 @@ CameraControls CameraControlsOf(const FrameInput &input)
     return c;
 }
 
-// The cues of a frame a replay shows, both the step's and the interface's
+// The cues of a frame a replay shows, both the step's and the interface's, and how often each
+// kind was asked for since the replay began
 static std::vector<Cue> shownCues;
+static std::array<long, CUE_COUNT> replayedCueCounts{};
 
 // The frame's cues played, or dropped where no one can hear them yet
 static void HearCues(bool answersPress)
 {
+    if (IsReplaying())
+        for (Cue c : game.cues)
+            replayedCueCounts[static_cast<size_t>(c)]++;
     if (FrameIsShown()) shownCues.insert(shownCues.end(), game.cues.begin(), game.cues.end());
     if (CanHearCues(answersPress))
         PlayCues();
@@ -143,16 +149,26 @@ static void PrintShownFrame()
     for (Cue c : shownCues)
         cues += std::string(cues.empty() ? "" : " ") + CueName(c);
     std::printf("replay: frame %ld cues %s\n", frame, cues.c_str());
+    std::string heard;
+    for (int c = 0; c < CUE_COUNT; c++)
+        heard += std::string(heard.empty() ? "" : " ") + CueName(static_cast<Cue>(c)) + " " +
+                 std::to_string(replayedCueCounts[static_cast<size_t>(c)]);
+    std::printf("replay: frame %ld heard %s\n", frame, heard.c_str());
     std::printf("replay: frame %ld state money %d score %d health %d level %d priorities %d %d enemies %d "
-                "projectiles %d\n",
+                "projectiles %d scale %.2f fits %d\n",
                 frame, game.money, game.score, game.towerHealth, game.level, game.singlePriority,
-                game.splashPriority, game.enemies.count, game.projectiles.count);
+                game.splashPriority, game.enemies.count, game.projectiles.count,
+                static_cast<double>(GetInterfaceScale()), interfaceFits ? 1 : 0);
     const Vector3 eye = cameraRig.camera.position, goal = cameraRig.desiredPosition;
     std::printf("replay: frame %ld camera %.3f %.3f %.3f goal %.3f %.3f %.3f\n", frame,
                 static_cast<double>(eye.x), static_cast<double>(eye.y), static_cast<double>(eye.z),
                 static_cast<double>(goal.x), static_cast<double>(goal.y), static_cast<double>(goal.z));
     std::fflush(stdout);
 }
+
+static void DrawSceneContents();
+static RenderTexture2D UnseenTarget();
+static void DrawInterfaceContents(bool screenshot, bool toggleRecording);
 
 void RunFrame(const FrameInput &input)
 {
@@ -172,8 +188,21 @@ void RunFrame(const FrameInput &input)
     UpdateCameraRig(dt, CameraControlsOf(input));
     StepGame(dt);
     HearCues(false); // heard in the frame that decided them, before it is drawn
-    DrawFrameScene();
-    FinishFrame(input.screenshot, input.toggleRecording);
+    // A replay played fast puts on the screen only the frames it shows or shoots and one in
+    // REPLAY_DRAW_EVERY; the others are drawn whole, interface and all, into a target of one
+    // pixel, which costs the renderer next to nothing and keeps every press where it was
+    const bool unseen = IsReplaying() && !ReplayAtGamePace() && !shown && !input.screenshot &&
+                        !CapturingEveryFrame() && PlayedFrames() % REPLAY_DRAW_EVERY != 0;
+    if (unseen) {
+        BeginTextureMode(UnseenTarget());
+        DrawSceneContents();
+        DrawInterfaceContents(false, false);
+        EndTextureMode();
+        PollInputEvents(); // as EndDrawing would: the window's close is still heard
+    } else {
+        DrawFrameScene();
+        FinishFrame(input.screenshot, input.toggleRecording);
+    }
 
     if (shown) {
         drawnTextLog = nullptr;
@@ -188,13 +217,26 @@ void DrawFrame()
     FinishFrame();
 }
 
-void DrawFrameScene()
+// Cleared to the background, the 3D scene drawn
+static void DrawSceneContents()
 {
-    BeginDrawing();
     ClearBackground(BACKGROUND_COLOR);
     BeginMode3D(cameraRig.camera);
     DrawScene();
     EndMode3D();
+}
+
+void DrawFrameScene()
+{
+    BeginDrawing();
+    DrawSceneContents();
+}
+
+// The target of a replay's frames that are not put on the screen
+static RenderTexture2D UnseenTarget()
+{
+    static RenderTexture2D target = LoadRenderTexture(1, 1);
+    return target;
 }
 
 bool interfaceFits = true;
@@ -208,11 +250,17 @@ static void ScaleInterface()
     interfaceFits = chosen.fits;
 }
 
-void FinishFrame(bool screenshot, bool toggleRecording)
+// The interface and its cues, the capture
+static void DrawInterfaceContents(bool screenshot, bool toggleRecording)
 {
     ScaleInterface();
     if (DrawInterface(InterfaceAnchors{monitorWidth, monitorHeight})) exitRequested = true;
     HearCues(true); // the interface's clicks and purchases
     CaptureFrame(screenshot, toggleRecording);
+}
+
+void FinishFrame(bool screenshot, bool toggleRecording)
+{
+    DrawInterfaceContents(screenshot, toggleRecording);
     EndDrawing();
 }

@@ -76,3 +76,4 @@ int EndGame();
 bool CanHearCues(bool answersPress);
 // Before the frame is presented: the desktop's GIF recording takes it, the capture keys work
 void CaptureFrame(bool screenshot, bool toggleRecording);
+bool CapturingEveryFrame(); // a GIF is being recorded: every frame is put on the screen

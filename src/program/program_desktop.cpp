@@ -88,6 +88,8 @@ void CaptureFrame(bool screenshot, bool toggleRecording)
     UpdateScreenRecording(GetInterfaceScale(), screenshot, toggleRecording);
 }
 
+bool CapturingEveryFrame() { return IsScreenRecording(); }
+
 void RunFrameLoop()
 {
     // A replay runs as fast as the frames can be drawn, unless it is watched

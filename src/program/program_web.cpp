@@ -299,6 +299,7 @@ FrameInput ReadDeviceInput()
 
 // A page records no GIF
 void CaptureFrame(bool, bool) {}
+bool CapturingEveryFrame() { return false; }
 
 static void EndPageGame()
 {

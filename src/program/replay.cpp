@@ -10,6 +10,7 @@
 
 #include "core/game_state.h"
 #include "core/state_hash.h"
+#include "interface/widgets.h"
 
 #include <algorithm>
 #include <cctype>
@@ -36,15 +37,27 @@ constexpr float MAX_COORDINATE = 1.0e6f;     // pointer and drag, pixels
 constexpr float MAX_NOTCHES = 1.0e4f;        // wheel and pinch
 constexpr int MAX_SCREEN_SIDE = 32768;
 constexpr float MAX_DENSITY = 16.0f;
-constexpr unsigned int DEFAULT_SEED = 1; // a hand-written file that names none
+constexpr unsigned int DEFAULT_SEED = 1;   // a hand-written file that names none
+constexpr size_t MAX_FRAME_LINES = 500000; // frame lines held, repeated blocks written out
+constexpr size_t MAX_REPEAT_DEPTH = 8;
 
 //----------------------------------------------------------------------------------
 // Types
 //----------------------------------------------------------------------------------
+// A hand-written file may point at a control by its label rather than by pixels ("on")
+struct ControlAim {
+    std::string label; // what its label begins with
+    int nth;           // the nth such control drawn, from 1
+    int item;          // an item of its open list, from 0; -1: the control itself
+};
+
 struct ReplayFrame {
     FrameInput input;
     long repeat; // this many frames alike, the first of them shown when `show` is set
     bool show;
+    bool moved; // the pointer moved to input.pointer.position ("at")
+    bool aimed; // the pointer moved onto `aim` ("on")
+    ControlAim aim;
 };
 
 struct ReplayScript {
@@ -114,11 +127,53 @@ bool ReadKeys(std::istringstream &in, uint32_t &keys)
     return true;
 }
 
-// One frame's words after its time; `state` carries what lasts from frame to frame (the
-// pointer's place and button, the keys held, the screen)
-bool ReadFrameWords(std::istringstream &in, FrameInput &state, long &repeat, std::string &error)
+// `"Label text"#N` or `Label#N` (#N optional), then an optional `item K`
+bool ReadAim(std::istringstream &in, ControlAim &aim)
 {
     std::string word;
+    if (!(in >> word)) return false;
+    std::string label = word, count;
+    if (word[0] == '"') {
+        label = word.substr(1);
+        while (label.find('"') == std::string::npos) {
+            if (!(in >> word)) return false;
+            label += " " + word;
+        }
+        const size_t quote = label.find('"');
+        count = label.substr(quote + 1);
+        label.resize(quote);
+    } else if (const size_t hash = word.find('#'); hash != std::string::npos) {
+        label = word.substr(0, hash);
+        count = word.substr(hash);
+    }
+    aim.label = label;
+    aim.nth = 1;
+    aim.item = -1;
+    if (!count.empty()) {
+        long nth = 0;
+        std::istringstream number(count.substr(1));
+        if (count[0] != '#' || !ReadLong(number, 1, 99, nth)) return false;
+        aim.nth = static_cast<int>(nth);
+    }
+    if (label.empty()) return false;
+    const std::streampos before = in.tellg();
+    if (in >> word && word == "item") {
+        long item = 0;
+        if (!ReadLong(in, 0, 99, item)) return false;
+        aim.item = static_cast<int>(item);
+    } else {
+        in.clear();
+        in.seekg(before);
+    }
+    return true;
+}
+
+// One frame's words after its time; `state` carries what lasts from frame to frame (the
+// pointer's button, the keys held, the screen)
+bool ReadFrameWords(std::istringstream &in, FrameInput &state, ReplayFrame &frame, std::string &error)
+{
+    std::string word;
+    long &repeat = frame.repeat;
     while (in >> word) {
         if (word == "at") {
             if (!ReadFloat(in, MAX_COORDINATE, state.pointer.position.x) ||
@@ -126,6 +181,16 @@ bool ReadFrameWords(std::istringstream &in, FrameInput &state, long &repeat, std
                 error = "\"at\" needs the pointer's x and y in pixels";
                 return false;
             }
+            frame.moved = true;
+            frame.aimed = false;
+        } else if (word == "on") {
+            if (!ReadAim(in, frame.aim)) {
+                error =
+                    "\"on\" needs a control's label, as Label#N or \"Label text\"#N, and may name an item K";
+                return false;
+            }
+            frame.aimed = true;
+            frame.moved = false;
         } else if (word == "press") {
             state.pointer.pressed = true;
             state.pointer.down = true;
@@ -185,6 +250,13 @@ ReplayScript *ParseReplay(const std::string &text, std::string &error)
     state.screenHeight = 720;
     state.density = 1.0f;
     bool magicSeen = false, showNext = false;
+    // Blocks of frames to be played several times: where each began
+    struct RepeatBlock {
+        size_t firstLine;
+        long firstFrame;
+        long times;
+    };
+    std::vector<RepeatBlock> blocks;
     long lineNumber = 0;
     size_t start = 0;
     auto fail = [&](const std::string &why) {
@@ -222,16 +294,22 @@ ReplayScript *ParseReplay(const std::string &text, std::string &error)
             state.screenshot = state.toggleRecording = false;
             if (!ReadFloat(in, MAX_FRAME_SECONDS, state.frameTime) || state.frameTime < 0.0f)
                 return fail("a frame needs its time in seconds, 0 or more");
-            long repeat = 1;
+            ReplayFrame frame = {};
+            frame.repeat = 1;
+            frame.show = showNext;
             std::string why;
-            if (!ReadFrameWords(in, state, repeat, why)) return fail(why);
-            if (script->frameCount + repeat > MAX_FRAMES) return fail("too many frames");
-            script->frames.push_back(ReplayFrame{state, repeat, showNext});
-            script->frameCount += repeat;
+            if (!ReadFrameWords(in, state, frame, why)) return fail(why);
+            if (script->frameCount + frame.repeat > MAX_FRAMES) return fail("too many frames");
+            if (script->frames.size() >= MAX_FRAME_LINES) return fail("too many frame lines");
+            frame.input = state;
+            script->frames.push_back(frame);
+            script->frameCount += frame.repeat;
             showNext = false;
             continue;
         }
         std::string rest;
+        if (!blocks.empty() && (word == "seed" || word == "hash" || word == "end"))
+            return fail("\"" + word + "\" cannot stand in a repeated block");
         if (word == "seed") {
             long seed = 0;
             if (!ReadLong(in, 0, 4294967295L, seed))
@@ -262,11 +340,32 @@ ReplayScript *ParseReplay(const std::string &text, std::string &error)
             }
         } else if (word == "show") {
             showNext = true;
+        } else if (word == "repeat") {
+            long times = 0;
+            if (!ReadLong(in, 1, MAX_REPEAT, times))
+                return fail("\"repeat\" needs a count from 1 to " + std::to_string(MAX_REPEAT));
+            if (blocks.size() >= MAX_REPEAT_DEPTH) return fail("repeated blocks stand too deep");
+            blocks.push_back(RepeatBlock{script->frames.size(), script->frameCount, times});
+        } else if (word == "done") {
+            if (blocks.empty()) return fail("\"done\" ends no \"repeat\"");
+            const RepeatBlock block = blocks.back();
+            blocks.pop_back();
+            const size_t lines = script->frames.size() - block.firstLine;
+            const long frames = script->frameCount - block.firstFrame;
+            if (lines * static_cast<size_t>(block.times) > MAX_FRAME_LINES ||
+                script->frames.size() + lines * static_cast<size_t>(block.times - 1) > MAX_FRAME_LINES)
+                return fail("the repeated block holds too many frame lines");
+            if (script->frameCount + frames * (block.times - 1) > MAX_FRAMES) return fail("too many frames");
+            for (long t = 1; t < block.times; t++)
+                for (size_t i = 0; i < lines; i++)
+                    script->frames.push_back(script->frames[block.firstLine + i]);
+            script->frameCount += frames * (block.times - 1);
         } else {
             return fail("\"" + word + "\" is not a replay's line");
         }
         if (in >> rest) return fail("\"" + rest + "\" is one word too many");
     }
+    if (!blocks.empty()) return fail("a \"repeat\" has no \"done\"");
     if (!magicSeen) {
         lineNumber = 1;
         return fail(std::string("not a replay: it must begin \"") + REPLAY_MAGIC + "\"");
@@ -289,6 +388,7 @@ struct Replaying {
     size_t seedIndex = 0;
     size_t hashIndex = 0;
     bool shownNow = false;
+    Vector2 pointer = {}; // where the replayed pointer stands
     bool watch = false;
     bool stopped = false; // the player closed the window while it played
     bool differs = false;
@@ -483,7 +583,21 @@ bool NextFrameInput(FrameInput &input)
         replay.shownNow = frames[replay.frameIndex].show;
         replay.frameIndex++;
     }
-    input = frames[replay.frameIndex - 1].input;
+    const ReplayFrame &frame = frames[replay.frameIndex - 1];
+    input = frame.input;
+    if (frame.moved) replay.pointer = frame.input.pointer.position;
+    if (frame.aimed && replay.repeatLeft == frame.repeat) {
+        const ControlAim &aim = frame.aim;
+        if (!FindDrawnControl(aim.label.c_str(), aim.nth, aim.item, replay.pointer)) {
+            replay.differs = true;
+            replay.differsAt = framesPlayed + 1;
+            replay.why = "no control \"" + aim.label + "\"#" + std::to_string(aim.nth) +
+                         (aim.item >= 0 ? " with an item " + std::to_string(aim.item) : std::string()) +
+                         " was drawn in the frame before";
+            return false;
+        }
+    }
+    input.pointer.position = replay.pointer;
     // A held button or key is pressed once: the rest of a run of frames only holds it
     if (replay.repeatLeft != frames[replay.frameIndex - 1].repeat) {
         input.pointer.pressed = input.pointer.released = false;

@@ -15,6 +15,7 @@
 #include <string>
 
 constexpr int REPLAY_HASH_EVERY = 600; // frames: ten seconds of play at 60 per second
+constexpr int REPLAY_DRAW_EVERY = 30;  // frames of a fast replay: one of them put on the screen
 constexpr const char REPLAY_MAGIC[] = "korvendal-replay 1";
 
 // Exit statuses of a replay
