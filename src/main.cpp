@@ -10,6 +10,7 @@
 int main()
 {
     ChooseLogLevel();
+    ReadPlatformOptions();
     if (!StartReplayOrRecording()) return REPLAY_UNREADABLE; // a replay asked for that cannot be played
     InstallExitSignalHandlers();                             // Ctrl+C and the like end the game as Exit does
     FindAssets();

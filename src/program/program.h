@@ -28,6 +28,9 @@ const char *AssetRoot();
 
 // Start-up steps, in the order main runs them
 void ChooseLogLevel(); // KORVENDAL_LOG=debug: raylib's log shows debug lines too
+// What the platform itself asks of the start: a page's address may name a replay, which the
+// page has fetched and hands on as KORVENDAL_REPLAY does; nothing on the desktop
+void ReadPlatformOptions();
 void FindAssets(); // the working folder's "assets", else the one beside the program, else the installed one
 // 1280 x 720 "Korvendal", then borderless over the whole monitor; false when the window or its
 // GL context could not be made

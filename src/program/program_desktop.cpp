@@ -61,6 +61,9 @@ void SetGameWindowIcon()
     UnloadImage(icon);
 }
 
+// The environment alone says what to record or replay
+void ReadPlatformOptions() {}
+
 FrameInput ReadDeviceInput()
 {
     InstallCaptureKeys(); // F12 kept from raylib, once the window is there

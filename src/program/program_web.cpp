@@ -20,6 +20,7 @@
 #include <cmath>
 #include <emscripten.h>
 #include <emscripten/html5.h>
+#include <stdlib.h>
 
 // WebGL 2's shading language, GLSL ES 3.00
 const int SHADER_GLSL_VERSION = 300;
@@ -66,21 +67,26 @@ bool OpenGameWindow()
 // The canvas and the layout anchors follow the browser window and its density (a zoom, a move
 // to another monitor); the canvas keeps filling the window, its drawing buffer at the device's
 // pixels
-static void FollowPageSize()
+static void SizeCanvas(int width, int height)
 {
-    const float density = PageDensity();
-    const int width = PageWidth(density), height = PageHeight(density);
-    if (width <= 0 || height <= 0) return;
-    screenDensity = density;
-    if (width == monitorWidth && height == monitorHeight) return;
-    monitorWidth = width;
-    monitorHeight = height;
+    if (width == GetScreenWidth() && height == GetScreenHeight()) return;
     SetWindowSize(width, height);
     // The web backend resizes the canvas and viewport but not the size the 3D projection
     // reads; leaving a texture mode sets it to the new size
     static RenderTexture2D probe = LoadRenderTexture(1, 1);
     BeginTextureMode(probe);
     EndTextureMode();
+}
+
+static void FollowPageSize()
+{
+    const float density = PageDensity();
+    const int width = PageWidth(density), height = PageHeight(density);
+    if (width <= 0 || height <= 0) return;
+    screenDensity = density;
+    monitorWidth = width;
+    monitorHeight = height;
+    SizeCanvas(width, height);
 }
 
 static int framesDrawn = 0;        // frames the page has drawn
@@ -278,9 +284,24 @@ static void ShowGameEndedOnPage()
 void SetGameWindowIcon() {}
 void OpenGameAudio() {}
 void LoadGameSounds() {}
+// The page fetched the replay its address names (index.html): it is played from the page's own
+// memory
+void ReadPlatformOptions()
+{
+    // clang-format off
+    const int named = EM_ASM_INT({
+        if (typeof Module.replayText != 'string') return 0;
+        FS.writeFile('/page.replay', Module.replayText);
+        return 1;
+    });
+    // clang-format on
+    if (named != 0) setenv("KORVENDAL_REPLAY", "/page.replay", 1);
+}
+
 FrameInput ReadDeviceInput()
 {
-    FollowPageSize();
+    // A replay keeps the canvas at the size it was recorded at (PageFrame)
+    if (!IsReplaying()) FollowPageSize();
     FrameInput in = {};
     in.frameTime = GetFrameTime();
     in.screenWidth = monitorWidth;
@@ -307,17 +328,26 @@ static void EndPageGame()
     EndGame();
 }
 
-// One frame as the browser calls it. main has returned long before the last one, so the game
-// ends here.
+// The browser's time a replay played fast takes in one of its frames, in milliseconds: as many
+// of the game's frames as fit, leaving the page time to show one
+constexpr double FAST_REPLAY_SLICE_MS = 40.0;
+
+// One frame as the browser calls it (a fast replay plays many in it). main has returned long
+// before the last one, so the game ends here.
 static void PageFrame()
 {
     // Sound starts with the second frame, leaving the browser free to show the first
-    if (framesDrawn == 1 && (!IsReplaying() || ReplayAtGamePace())) StartPageSound();
-    FrameInput input = {};
-    if (!NextFrameInput(input)) return EndPageGame();
-    RunFrame(input);
-    FinishPageFrame(input);
-    if (exitRequested) EndPageGame();
+    const bool fast = IsReplaying() && !ReplayAtGamePace();
+    if (framesDrawn == 1 && !fast) StartPageSound();
+    const double start = emscripten_get_now();
+    do {
+        FrameInput input = {};
+        if (!NextFrameInput(input)) return EndPageGame();
+        if (IsReplaying()) SizeCanvas(input.screenWidth, input.screenHeight);
+        RunFrame(input);
+        FinishPageFrame(input);
+        if (exitRequested) return EndPageGame();
+    } while (fast && emscripten_get_now() - start < FAST_REPLAY_SLICE_MS);
 }
 
 void RunFrameLoop()
@@ -333,8 +363,16 @@ void RunFrameLoop()
 
 int EndGame()
 {
+    const bool replayed = IsReplaying();
     const int status = FinishReplayOrRecording();
     CloseWindow();
+    if (replayed)
+        EM_ASM(
+            {
+                if (typeof window.korvendalReplayed == 'function')
+                    window.korvendalReplayed(UTF8ToString($0), $1);
+            },
+            ReplayVerdict(), status);
     ShowGameEndedOnPage();
     return status;
 }

@@ -99,6 +99,18 @@ bool ReadLong(std::istringstream &in, long least, long most, long &out)
     return true;
 }
 
+bool ReadSeed(std::istringstream &in, unsigned int &out)
+{
+    std::string word;
+    if (!(in >> word) || word.empty() || word.size() > 10) return false;
+    for (char c : word)
+        if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+    const unsigned long long v = std::strtoull(word.c_str(), nullptr, 10);
+    if (v > 0xffffffffull) return false;
+    out = static_cast<unsigned int>(v);
+    return true;
+}
+
 bool ReadHash(std::istringstream &in, uint64_t &out)
 {
     std::string word;
@@ -311,10 +323,9 @@ ReplayScript *ParseReplay(const std::string &text, std::string &error)
         if (!blocks.empty() && (word == "seed" || word == "hash" || word == "end"))
             return fail("\"" + word + "\" cannot stand in a repeated block");
         if (word == "seed") {
-            long seed = 0;
-            if (!ReadLong(in, 0, 4294967295L, seed))
-                return fail("\"seed\" needs a number from 0 to 4294967295");
-            script->seeds.push_back(static_cast<unsigned int>(seed));
+            unsigned int seed = 0;
+            if (!ReadSeed(in, seed)) return fail("\"seed\" needs a number from 0 to 4294967295");
+            script->seeds.push_back(seed);
         } else if (word == "screen") {
             long w = 0, h = 0;
             float density = 0.0f;
@@ -626,6 +637,18 @@ void AfterFrame(const FrameInput &input)
     }
 }
 
+static std::string verdict;
+const char *ReplayVerdict() { return verdict.c_str(); }
+
+// The verdict line, printed and kept
+template <typename... Args> static void SayVerdict(const char *format, Args... args)
+{
+    char line[512];
+    std::snprintf(line, sizeof(line), format, args...);
+    verdict = line;
+    std::printf("%s\n", line);
+}
+
 int FinishReplayOrRecording()
 {
     const uint64_t hash = GameStateHash();
@@ -641,8 +664,7 @@ int FinishReplayOrRecording()
                 record.failed = true;
             }
         }
-        if (!record.failed)
-            std::printf("record: %ld frames, state %s\n", framesPlayed, HashText(hash).c_str());
+        if (!record.failed) SayVerdict("record: %ld frames, state %s", framesPlayed, HashText(hash).c_str());
         std::fflush(stdout);
         return record.failed ? 1 : 0;
     }
@@ -651,23 +673,23 @@ int FinishReplayOrRecording()
     int status = REPLAY_MATCHED;
     const ReplayScript &script = *replay.script;
     if (replay.differs) {
-        std::printf("replay: differs at frame %ld: %s\n", replay.differsAt, replay.why.c_str());
+        SayVerdict("replay: differs at frame %ld: %s", replay.differsAt, replay.why.c_str());
         status = REPLAY_DIFFERS;
     } else if (replay.stopped) {
-        std::printf("replay: stopped at frame %ld of %ld, state %s\n", framesPlayed, script.frameCount,
-                    HashText(hash).c_str());
+        SayVerdict("replay: stopped at frame %ld of %ld, state %s", framesPlayed, script.frameCount,
+                   HashText(hash).c_str());
         status = REPLAY_DIFFERS;
     } else if (framesPlayed < script.frameCount) {
-        std::printf(
-            "replay: differs at frame %ld: the game was left there, %ld frames before the recording ended\n",
+        SayVerdict(
+            "replay: differs at frame %ld: the game was left there, %ld frames before the recording ended",
             framesPlayed, script.frameCount - framesPlayed);
         status = REPLAY_DIFFERS;
     } else if (script.hasEnd && hash != script.endHash) {
-        std::printf("replay: differs at frame %ld: state %s, recorded %s\n", framesPlayed,
-                    HashText(hash).c_str(), HashText(script.endHash).c_str());
+        SayVerdict("replay: differs at frame %ld: state %s, recorded %s", framesPlayed,
+                   HashText(hash).c_str(), HashText(script.endHash).c_str());
         status = REPLAY_DIFFERS;
     } else {
-        std::printf("replay: matched %ld frames, state %s\n", framesPlayed, HashText(hash).c_str());
+        SayVerdict("replay: matched %ld frames, state %s", framesPlayed, HashText(hash).c_str());
     }
     std::fflush(stdout);
     FreeReplay(replay.script);

@@ -48,3 +48,5 @@ bool FrameIsShown(); // the frame running now
 // program's exit status (0 outside a replay, unless a recording could not be kept).
 int FinishReplayOrRecording();
 long PlayedFrames(); // frames run so far, the one running counted
+// The last line FinishReplayOrRecording printed ("replay: matched ..."), for a page to show
+const char *ReplayVerdict();

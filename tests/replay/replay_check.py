@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """Plays one replay file through the real game and judges what it printed.
 
-Usage: replay_check.py GAME REPLAY-FILE
+Usage: replay_check.py REPLAY-FILE GAME-COMMAND...
 
-The game plays the file (KORVENDAL_REPLAY) as fast as it draws, in a folder of its own holding
-a link to the project's assets, on $DISPLAY or on a virtual display of its own. Every `show`
+The game (the desktop program, or page_replay.mjs for the page, or the Windows program under
+wine) plays the file (KORVENDAL_REPLAY) as fast as it draws, in a folder of its own holding a
+link to the project's assets, on $DISPLAY or on a virtual display of its own. Every `show`
 in the file makes the game print what that frame drew, heard and held; the file's own comment
 lines say what must be true of it:
 
@@ -128,7 +129,9 @@ def virtual_display():
 
 
 def main():
-    game, replay = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    replay, command = os.path.abspath(sys.argv[1]), sys.argv[2:]
+    # A program named by its path is run by that path from the game's own folder
+    command = [os.path.abspath(c) if os.path.exists(c) else c for c in command]
     name = os.path.basename(replay)
     checks, verdict, status = read_checks(replay)
     env = dict(os.environ, KORVENDAL_REPLAY=replay)
@@ -143,7 +146,7 @@ def main():
     started = time.monotonic()
     with tempfile.TemporaryDirectory(prefix="replay-") as folder:
         os.symlink(os.path.join(PROJECT, "assets"), os.path.join(folder, "assets"))
-        run = subprocess.run([game], cwd=folder, env=env, capture_output=True, text=True, timeout=1200)
+        run = subprocess.run(command, cwd=folder, env=env, capture_output=True, text=True, timeout=1200)
         pictures = sorted(f for f in os.listdir(folder) if f.endswith(".png"))
     if xvfb:
         xvfb.terminate()
