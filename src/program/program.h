@@ -6,7 +6,8 @@
  **********************************************************************************************/
 #pragma once
 
-#include "program/frame_input.h"
+// frame_input.h; not included, so that platform_windows.cpp can include windows.h beside this
+struct FrameInput;
 
 constexpr int WINDOW_WIDTH = 1280;
 constexpr int WINDOW_HEIGHT = 720;
