@@ -386,6 +386,8 @@ ReplayScript *ParseReplay(const std::string &text, std::string &error)
 
 void FreeReplay(ReplayScript *script) { delete script; }
 
+long ReplayFrameCount(const ReplayScript *script) { return script->frameCount; }
+
 //----------------------------------------------------------------------------------
 // State
 //----------------------------------------------------------------------------------

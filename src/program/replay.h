@@ -29,6 +29,7 @@ struct ReplayScript;
 // Reads and checks a replay's text; nullptr and a message naming the line when it is not one
 ReplayScript *ParseReplay(const std::string &text, std::string &error);
 void FreeReplay(ReplayScript *script);
+long ReplayFrameCount(const ReplayScript *script); // every frame it plays, repeats counted
 
 // Start-up, before the first game is made: reads KORVENDAL_RECORD and KORVENDAL_REPLAY. False
 // when a replay was asked for and cannot be played (its message printed): the program ends

@@ -1,7 +1,9 @@
 // Plays the replay file KORVENDAL_REPLAY names in the built page, as a player's browser would
 // (index.html?replay=NAME), and prints what the page's game printed: every "replay:" line of its
-// console, the verdict last. Exits as the desktop program does: 0 matched, 1 differs, 2 when the
-// page could not play the file. Run by replay_check.py in place of the desktop program.
+// console, the verdict last. Once the game has ended the page must say so, with the verdict and
+// "Play again", which must start the game again. Exits as the desktop program does: 0 matched,
+// 1 differs (or the page did not end as it should), 2 when the page could not play the file.
+// Run by replay_check.py in place of the desktop program.
 // Usage: node page_replay.mjs PAGE-FOLDER [chromium|firefox]
 import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -24,20 +26,41 @@ try {
   await browser.navigate(`${server.url}index.html?replay=replays/${encodeURIComponent(basename(replay))}`);
   const verdict = /^replay: (matched|differs|stopped|\/page\.replay: )/;
   const line = await browser.waitForLog(verdict, Number(process.env.KORVENDAL_PAGE_REPLAY_SECONDS ?? 900));
-  for (const l of browser.log) if (l.text.startsWith('replay: ')) console.log(l.text);
+  // The game's own lines of this play (not of the game "Play again" starts below)
+  const played = browser.log.filter((l) => l.text.startsWith('replay: '));
+  for (const l of played) console.log(l.text);
   if (line === null) {
     console.log(`page replay: no verdict in the page's log; it says: ${browser.log.slice(-5).map((l) => l.text).join(' / ')}`);
   } else {
     status = /^replay: matched/.test(line.text) ? 0 : /^replay: (differs|stopped)/.test(line.text) ? 1 : 2;
-    // The page shows it too, once the game has ended
-    for (let i = 0; i < 50 && status !== 2; i++) {
-      const shown = await browser.evaluate("document.getElementById('replayed').textContent");
-      if (shown === line.text) break;
-      if (i === 49) {
-        console.log(`page replay: the page shows "${shown}", not the verdict`);
+    // The page says the game has ended, with the verdict and "Play again", which starts the
+    // game again from its first frame
+    const cover = () => browser.evaluate(`(() => { const e = document.getElementById('ended');
+      return getComputedStyle(e).display + '|' + e.innerText.replace(/\\s+/g, ' ').trim(); })()`);
+    const wanted = `flex|The game has ended. ${line.text} Play again`;
+    let shown = '';
+    for (let i = 0; i < 50 && status !== 2 && shown !== wanted; i++) {
+      shown = await cover();
+      if (shown !== wanted) await sleep(100);
+    }
+    if (status !== 2 && shown !== wanted) {
+      console.log(`page replay: the page shows "${shown}", not "${wanted}"`);
+      status = 1;
+    }
+    if (status !== 2) {
+      const from = browser.log.length;
+      const [x, y] = await browser.evaluate(
+        '(() => { const r = document.querySelector("#ended a").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()');
+      await browser.click(x, y); // a link: the game that drew frames has ended
+      let again = false;
+      for (let i = 0; i < 600 && !again; i++) {
+        again = browser.log.slice(from).some((l) => /KORVENDAL: first frame drawn/.test(l.text));
+        if (!again) await sleep(100);
+      }
+      if (!again) {
+        console.log('page replay: "Play again" started no game');
         status = 1;
       }
-      await sleep(100);
     }
   }
   for (const e of browser.exceptions) console.log(`page replay: uncaught in the page: ${e}`);

@@ -17,6 +17,8 @@ lines say what must be true of it:
         camera  eye and goal, each (x, y, z)
         frame   the frame's number, from 1
         shows   every show so far, oldest first, each with the names above
+        pictures  the screenshots the replay took (`shot`), by name, oldest first
+        pixel(NAME, X, Y)  a screenshot's colour at (X, Y) from its top left, as (r, g, b)
     #verdict TEXT               the game's last line begins "replay: TEXT" (default: "matched")
     #status N                   the game's exit status (default: 0 for "matched", else 1)
 
@@ -25,6 +27,8 @@ nothing on its error output that a sanitizer wrote.
 """
 import math
 import os
+import struct
+import zlib
 import re
 import subprocess
 import sys
@@ -116,6 +120,46 @@ def parse_shows(output):
     return shows
 
 
+def png_pixel(path, x, y):
+    """The (r, g, b) at (x, y) of an 8-bit RGB or RGBA PNG, as the game saves its screenshots."""
+    with open(path, "rb") as f:
+        data = f.read()
+    if data[:8] != b"\x89PNG\r\n\x1a\n":
+        raise ValueError(f"{path} is no PNG")
+    at, idat = 8, b""
+    while at < len(data):
+        length, kind = struct.unpack(">I4s", data[at:at + 8])
+        chunk = data[at + 8:at + 8 + length]
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", chunk)
+            if depth != 8 or colour not in (2, 6) or interlace:
+                raise ValueError(f"{path}: not 8-bit RGB(A) without interlace")
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += chunk
+        at += 12 + length
+    raw, stride = zlib.decompress(idat), width * channels
+    previous = bytearray(stride)
+    for row in range(y + 1):  # each row unfiltered against the one above
+        line = raw[row * (stride + 1):(row + 1) * (stride + 1)]
+        kind, cur = line[0], bytearray(line[1:])
+        for i in range(stride):
+            left = cur[i - channels] if i >= channels else 0
+            up, corner = previous[i], previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                cur[i] = (cur[i] + left) & 255
+            elif kind == 2:
+                cur[i] = (cur[i] + up) & 255
+            elif kind == 3:
+                cur[i] = (cur[i] + (left + up) // 2) & 255
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                cur[i] = (cur[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
+        previous = cur
+    return tuple(previous[x * channels:x * channels + 3])
+
+
 def virtual_display():
     r, w = os.pipe()
     xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
@@ -148,6 +192,12 @@ def main():
         os.symlink(os.path.join(PROJECT, "assets"), os.path.join(folder, "assets"))
         run = subprocess.run(command, cwd=folder, env=env, capture_output=True, text=True, timeout=1200)
         pictures = sorted(f for f in os.listdir(folder) if f.endswith(".png"))
+        colours = {}  # the pixels the checks ask for, read while the pictures are there
+        for number, frame, expression in checks:
+            for m in re.finditer(r"pixel\((\w+|pictures\[-?\d+\]|\"[^\"]+\"), *(\d+), *(\d+)\)", expression):
+                picture = eval(m.group(1), {}, {"pictures": pictures}) if "pictures" in m.group(1) else m.group(1).strip('"')
+                x, y = int(m.group(2)), int(m.group(3))
+                colours[(picture, x, y)] = png_pixel(os.path.join(folder, picture), x, y) if picture in pictures else None
     if xvfb:
         xvfb.terminate()
     seconds = time.monotonic() - started
@@ -172,7 +222,8 @@ def main():
         if s is None:
             failures.append(f"line {number}: frame {frame} was not shown")
             continue
-        names = dict(s, frame=frame, shows=[o for o in ordered if o.frame <= frame], math=math, pictures=pictures)
+        names = dict(s, frame=frame, shows=[o for o in ordered if o.frame <= frame], math=math, pictures=pictures,
+                     pixel=lambda name, x, y: colours.get((name, x, y)))
         try:
             ok = eval(expression, {"__builtins__": __builtins__}, names)
         except Exception as e:  # a check that cannot be evaluated fails

@@ -297,22 +297,6 @@ hud_gone() {
 # fails on anything less
 over_score() { [[ "$1" =~ ^Game\ over,\ score:\ ([0-9]+)$ ]] && echo "${BASH_REMATCH[1]}"; }
 
-# wait_for_game_over SECONDS: waits for the game-over screen of the current game and prints
-# its message, read whole
-wait_for_game_over() {
-  local end=$((SECONDS + $1)) f text
-  while [ "$SECONDS" -lt "$end" ]; do
-    sleep 2
-    game_running || return 1
-    hud_gone || continue
-    sleep 0.5
-    f=$(shot "game-over-$SECONDS")
-    text=$(game_over_text "$f" 2>&1) || { echo "$text"; return 1; }
-    over_score "$text" >/dev/null && { echo "$text"; return 0; }
-  done
-  return 1
-}
-
 # sanitizer_report: non-empty when the log of any game this test started holds a sanitizer
 # finding (each such line named with its log)
 sanitizer_report() {
@@ -525,51 +509,6 @@ shop_and_check() {
   look_until "$patience" "$how-bought" status_is +90 - - - || fail "$how: money after buying damage for 10: $READ"
   look_until "$patience" "$how-price" prices_are 20 0 || fail "$how: upgrade buttons after the purchase read: $READ"
   GAME_BOUGHT=(single_damage)
-}
-
-# buy_in_turn BASE UNLOCKED NAME...: with the upgrades panel open at base price BASE (the
-# splash weapon unlocked when UNLOCKED is 1), the purchases NAME... in turn, each checked by
-# buy_and_check: the money it takes, and every price the panel shows after it. Returns 2 when
-# the tower falls first, leaving in TO_BUY what was not bought yet, with the splash weapon's
-# unlock put first where one of its upgrades is left but not the unlock: what a new game needs.
-TO_BUY=()
-buy_in_turn() {
-  local base=$1 unlocked=$2 status
-  shift 2
-  TO_BUY=("$@")
-  while [ "${#TO_BUY[@]}" -gt 0 ]; do
-    buy_and_check "${TO_BUY[0]}" "$base" "$unlocked" && status=0 || status=$?
-    if [ "$status" -eq 2 ]; then
-      [[ " ${TO_BUY[*]} " == *" splash_"* && " ${TO_BUY[*]} " != *" splash_unlock "* ]] && TO_BUY=(splash_unlock "${TO_BUY[@]}")
-      return 2
-    fi
-    [ "$status" -eq 0 ] || fail "buying ${TO_BUY[0]} ended with status $status"
-    [ "${TO_BUY[0]}" = splash_unlock ] && unlocked=1
-    TO_BUY=("${TO_BUY[@]:1}")
-    base=$((base + 10))
-  done
-}
-
-# restart_after_fall: Restart on the game-over screen, and the status lines of the new game
-restart_after_fall() {
-  press_place restart
-  look_until "$PRESS_PATIENCE" restarted status_is 100 0 20 10 || fail "status lines after Restart: $READ"
-  GAME_BOUGHT=()
-}
-
-# purchase_run BASE UNLOCKED NAME...: the purchases NAME... in turn (buy_in_turn); wherever the
-# tower falls first the game is restarted (restart_after_fall) and the rest bought in the new
-# one, as often as it takes. Every game pays at least 500 (its 100 and 20 for each of the 20
-# enemies that take the tower's health), more than any one purchase of a new game costs: a
-# new game that falls before it has bought anything fails the test.
-purchase_run() {
-  buy_in_turn "$@" && return 0
-  while :; do
-    echo "the tower fell before ${TO_BUY[*]} could be paid for: bought in a new game"
-    restart_after_fall
-    buy_in_turn 10 0 "${TO_BUY[@]}" && return 0
-    [ "${#GAME_BOUGHT[@]}" -gt 0 ] || fail "a new game fell before it could pay for ${TO_BUY[0]}"
-  done
 }
 
 # fail MESSAGE: ends the test, leaving the screenshots for inspection

@@ -19,15 +19,13 @@ come with its first milliseconds silent: it is measured from where the recording
     sound_match.py RECORDING RATE SOUNDS_FOLDER find NAME FROM TO
         prints "TIME MATCH GAIN" of the best-matching part NAME starting between FROM and TO
         seconds, or "none"; exit status 0 when its match is at least MATCH_NEEDED
-    sound_match.py RECORDING RATE SOUNDS_FOLDER played OFFSET GAIN COUNT [STARVED] < PLAYED
+    sound_match.py RECORDING RATE SOUNDS_FOLDER played OFFSET GAIN COUNT < PLAYED
         PLAYED holds "NAME TIME" lines: a sound the game played, at TIME of its own clock;
         OFFSET takes that clock to the recording's. Of each NAME, COUNT plays are looked for,
         each in another company of sounds played with it where it has several, each in its
         own window (EARLY before to LATE after the time: the audio buffer plays it a little
         later); prints one line each, "heard" or "MISSING", with what was heard there; exit
-        status 0 when all were heard. STARVED is how many times the server found the game's
-        stream dry: then stretches of sound are lost, and in each of COUNT companies of NAME
-        one of up to LOST_LOOKS plays must be heard
+        status 0 when all were heard
 """
 
 import glob
@@ -50,7 +48,6 @@ EARLY, LATE = float(os.environ.get("SOUND_MATCH_EARLY", 0.2)), float(os.environ.
 SILENT_SAMPLE = 1e-4  # the speaker's digital silence, between sounds and where a stream lost data
 MOST_KEPT = 0.75  # a sound whose start was lost is still judged while it keeps this much of it
 COMPANY_SPAN = 0.5  # seconds: sounds played this close to one another are heard together
-LOST_LOOKS = 3  # plays looked at in each company where the stream ran dry
 
 
 def load_sounds(folder, rate):
@@ -138,7 +135,7 @@ def found(inside, wanted, loudness):
     return any(n == wanted and m >= MATCH_NEEDED and abs(g / loudness - 1) <= LOUDNESS_SPREAD for n, _, m, g, _ in inside)
 
 
-def played(signal, rate, sounds, offset, loudness, count, starved, lines):
+def played(signal, rate, sounds, offset, loudness, count, lines):
     plays = [(name, float(time)) for name, time in (line.split() for line in lines if line.strip())]
     times = np.array([t for _, t in plays])
 
@@ -166,17 +163,6 @@ def played(signal, rate, sounds, offset, loudness, count, starved, lines):
         picked += [i for i in ranked if i not in picked]
         return sorted(picked[:count])
 
-    # A stream that ran dry lost what the server missed: a play can fall wholly into such a
-    # stretch. Then each of COUNT companies (the commonest of the smallest) is judged by up to
-    # LOST_LOOKS of its plays, one of which must be heard: a sound never played, or mixed up
-    # with another, is heard at none of them in the company that tells them apart.
-    def by_company(mine):
-        groups = {}
-        for i in sorted(mine, key=lambda i: -gap(i)):
-            groups.setdefault(companies[i], []).append(i)
-        ranked = sorted(groups.values(), key=lambda g: (len(companies[g[0]]), -len(g)))
-        return [g[:LOST_LOOKS] for g in ranked[:count]]
-
     all_heard = True
     for wanted in sorted({name for name, _ in plays}):
         if wanted not in sounds:
@@ -184,7 +170,7 @@ def played(signal, rate, sounds, offset, loudness, count, starved, lines):
             all_heard = False
             continue
         mine = [i for i, (name, _) in enumerate(plays) if name == wanted]
-        groups = by_company(mine) if starved else [[i] for i in chosen(mine)]
+        groups = [[i] for i in chosen(mine)]
         for group in groups:
             heard_any = False
             for i in group:
@@ -240,8 +226,7 @@ def main():
         return 0 if match >= MATCH_NEEDED else 1
     if command == "played":
         offset, loudness, count = float(sys.argv[5]), float(sys.argv[6]), int(sys.argv[7])
-        starved = int(sys.argv[8]) if len(sys.argv) > 8 else 0
-        return played(signal, rate, sounds, offset, loudness, count, starved, sys.stdin.readlines())
+        return played(signal, rate, sounds, offset, loudness, count, sys.stdin.readlines())
     sys.exit(f"unknown command {command}")
 
 

@@ -5,8 +5,8 @@
 # its hit follows; a press on the Upgrades button puts the click there by the time the panel
 # shows; a purchase puts the upgrade sound there by the time its prices show. The moments that
 # come later in a game (a death, the splash weapon, the tower losing health, the game over) are
-# heard in play_test.sh, which plays a game to its fall. Argument: the game binary. Run from
-# the project root.
+# asked for where the replays of whole games say (tests/replay/games), and each cue plays its
+# own file (sound_playback_test). Argument: the game binary. Run from the project root.
 set -uo pipefail
 binary=$(realpath "$1")
 source "$(dirname "$0")/game_driver.sh"

@@ -37,7 +37,6 @@ start_speaker() {
   # Root is refused the user's server unless told otherwise; the warning it prints is expected.
   # The server and the game run ahead of other work (see speaker_launcher); not in real time,
   # though, where the kernel kills a server that keeps the processor too long on a loaded machine.
-  # Its debug log tells each time a stream ran dry (stream_starved).
   nice -n -10 env -u DISPLAY -u DBUS_SESSION_BUS_ADDRESS HOME="$SOUND_DIR/home" XDG_CONFIG_HOME="$SOUND_DIR/config" \
     PULSE_RUNTIME_PATH="$SOUND_DIR/runtime" PULSE_STATE_PATH="$SOUND_DIR/state" \
     pulseaudio -n --daemonize=no --realtime=no --high-priority=no --exit-idle-time=-1 --use-pid-file=no --disable-shm=yes \
@@ -71,18 +70,6 @@ speaker_launcher() {
 # on_speaker: the current game's stream plays on the speaker
 on_speaker() { grep -qF "application.process.id = \"$GAME_PID\"" <<<"$(pactl list sink-inputs)"; }
 
-# stream_starved: how many times the current game's stream ran dry, as the server logged it:
-# each time the speaker lost a stretch of the game's sound (a game refilled too late, on a busy
-# machine)
-stream_starved() {
-  local name
-  name=$(pactl list sink-inputs | awk -v pid="application.process.id = \"$GAME_PID\"" '
-    /^Sink Input #/ { media = "" } /media.name = / { media = $0 } index($0, pid) { print media; exit }' |
-    sed -E 's/^[^"]*"(.*)"$/\1/')
-  [ -n "$name" ] || { echo 0; return; }
-  grep -cF "Implicit underrun of '$name'" "$SOUND_DIR/server.log"
-}
-
 # recorded: the seconds of sound recorded so far
 recorded() { awk -v b="$(stat -c %s "$RECORDING")" -v r=$RATE 'BEGIN { printf "%.3f", b / 2 / r }'; }
 # recorded_past SECONDS: the recording is longer than that
@@ -107,41 +94,4 @@ heard_between() {
   wait_recorded "$(later "$3" 0.6)"
   # shellcheck disable=SC2034
   HEARD=$("$SPEAKER_PYTHON" "$SPEAKER_MATCH" "$RECORDING" $RATE "$SPEAKER_SOUNDS" heard "$1" "$2" "$3" "$4")
-}
-
-# The sound each moment of the game plays, as the player hears it; the game's log names the
-# moments by their cues
-declare -A CUE_SOUND=([SingleTargetShoot]=single-target-shoot [SingleTargetHit]=single-target-hit
-  [SplashShoot]=splash-shoot [Splash]=splash [EnemyDies]=enemy-dies [Upgrade]=upgrade [Click]=click
-  [GameOver]=game-over [TowerHealthLost]=tower-health-lost)
-
-# cues_played: "CUE TIME" for each cue the current game played, in order, TIME on the game's own
-# clock; the game must run with KORVENDAL_LOG=debug, which logs them
-cues_played() { sed -nE 's/^DEBUG: AUDIO: Cue ([A-Za-z]+) played at ([0-9.]+) s$/\1 \2/p' "$GAME_LOG"; }
-
-# played_heard [COUNT]: every kind of cue the current game played is heard at the speaker at
-# the time its log gives: its own sound starts there, as loud as the first sound. The game's
-# clock is lined up with the recording's by the first cue played, whose sound must be the first
-# heard. Of each kind COUNT plays (3 unless told) are looked for, in as many different
-# companies of sounds played with them as it has (sound_match.py played), and each must be
-# heard; where the server logged the game's stream running dry, stretches of sound were lost,
-# and in each of COUNT companies one of up to three plays must be heard instead. Prints what
-# was heard at each; fails naming the first sound heard when it is not the first cue's, or
-# each one missing.
-played_heard() {
-  local played onset name fit gain cue at offset starved
-  played=$(cues_played)
-  [ -n "$played" ] || { echo "the game's log names no cue played (is KORVENDAL_LOG=debug set?)"; return 1; }
-  wait_until 10 first_sound || { echo "nothing was heard"; return 1; }
-  read -r onset _ name fit gain <<<"$FIRST"
-  read -r cue at <<<"$(head -n 1 <<<"$played")"
-  [ "$name" = "${CUE_SOUND[$cue]}" ] && awk -v f="$fit" 'BEGIN { exit !(f >= 0.9) }' ||
-    { echo "the first sound heard, at $onset s, is $name (match $fit), not ${CUE_SOUND[$cue]}: the first cue played, $cue"; return 1; }
-  offset=$(awk -v o="$onset" -v a="$at" 'BEGIN { printf "%.3f", o - a }')
-  # the last one recorded whole, and then some
-  wait_recorded "$(later "$(tail -n 1 <<<"$played" | cut -d' ' -f2)" "$(later "$offset" 2)")"
-  starved=$(stream_starved)
-  echo "the first cue, $cue, played at $at s of the game and heard at $onset s of the recording; the game's stream ran dry $starved times"
-  while read -r cue at; do echo "${CUE_SOUND[$cue]:-$cue} $at"; done <<<"$played" |
-    "$SPEAKER_PYTHON" "$SPEAKER_MATCH" "$RECORDING" $RATE "$SPEAKER_SOUNDS" played "$offset" "$gain" "${1:-3}" "$starved"
 }

@@ -117,7 +117,7 @@ const server = await serve(buildDir);
 // (at most a 60th of a second a frame) runs nearer the clock's, yet none smaller than the
 // interface at its own size (890 x 680; a smaller page draws it at half size, whose letters a
 // multisampled canvas blurs); the screens run sets its own
-const [pageWidth, pageHeight] = { prices: [900, 680], exit: [890, 680], screens: [800, 600], install: [1000, 680], touch: [800, 600] }[mode] ?? [1200, 700];
+const [pageWidth, pageHeight] = { screens: [800, 600], install: [1000, 680], touch: [800, 600] }[mode] ?? [1200, 700];
 const browser = await launchBrowser(engine, pageWidth, pageHeight);
 
 // The driver's own checks run on the page (game_driver.sh with tests/web/page_input.sh): their
@@ -339,22 +339,6 @@ const keepCanvasFrames = () => browser.addInitScript(`{ const getContext = HTMLC
   HTMLCanvasElement.prototype.getContext = function(kind, options) {
     return getContext.call(this, kind, kind === 'webgl2' ? { ...(options || {}), preserveDrawingBuffer: true } : options);
   }; }`);
-
-// "prices": the page's prices across a run of purchases of every kind, as the desktop's play
-// test checks them: the start / buy / price check, then each of the others bought once the
-// money is there, the money and every shown price read after each (purchase_run). This alone,
-// as long as the game takes to pay for them all (minutes).
-if (mode === 'prices') {
-  await runMode('prices', async () => {
-    await browser.navigate(server.url);
-    if (!await browser.waitForLog(/KORVENDAL: first frame drawn/, 60)) throw new Error('the page drew no frame');
-    await followScale();
-    const run = await runDriver('shop_and_check prices; purchase_run 20 0 splash_unlock extra_projectile splash_area ' +
-                                'single_speed splash_damage splash_speed', pageWidth, pageHeight);
-    console.log(run.output.split('\n').filter((l) => /^bought|^the tower fell/.test(l)).map((l) => `     ${l}`).join('\n'));
-    check('prices after each of a run of purchases of every kind', run.status === 0, lastLines(run.output));
-  });
-}
 
 // "smoke": the page's first steps in a browser the other modes do not play (WebKitGTK, the
 // engine of every browser on an iPhone): the first frame on a canvas filling the page, the
@@ -756,84 +740,6 @@ const heardAsPlayed = (recording, wanted = LISTENED) => {
         `${wanted.filter((k) => !often.includes(k)).map((k) => `${k} not played three times; `).join('')}` +
         `${unheard.map((n) => `${n} heard at none of its plays looked at; `).join('')}(${lines.filter((l) => /^MISSING/.test(l)).length} plays missed)`);
 };
-
-// "exit": one page, untouched but for its statistics opened and closed, plays until its tower
-// falls; the final score read exactly, the sounds of the whole game heard where the log puts
-// them, Exit ends the game and the page says so, and "Play again" starts a new game. As long as
-// the game takes to fall (minutes), on a small page that draws quickly. This alone.
-if (mode === 'exit') {
-  const [UW, UH] = [pageWidth, pageHeight];
-  const untouched = browser; // launched at UW x UH
-  await untouched.navigate(server.url);
-  if (await untouched.waitForLog(/KORVENDAL: first frame drawn/, 60)) await followScale(untouched);
-  const untouchedShot = async (name) => untouched.screenshot(join(shots, `${String(++step).padStart(2, '0')}-untouched-${name}.png`));
-  const overText = (file) => { try { return helperAt(UW, UH, 'game_over_text', file); } catch (e) { return String(e.stderr).trim(); } };
-  try {
-    // The speakers are listened to from the first press on: the statistics opened and closed,
-    // which leaves the game as it was, and whose click lines the log's clock up with the
-    // recording. A game played to its fall loses health (with the death of the enemy that
-    // walked in) many times, which a short game seldom does
-    const statsToggle = centreOf(UW, UH, 'stats_toggle');
-    await beginListening(untouched);
-    await untouched.press(...statsToggle);
-    await untouched.waitFrames(5);
-    listened.presses.push(Date.now());
-    await untouched.press(...statsToggle);
-    // However long the game takes to fall: the page's frames, not the clock, run its time. Its
-    // minutes are played on a page of a quarter of the pixels, whose frames cost the software
-    // renderer far less, so that on a busy machine the game's time keeps nearer the clock's and
-    // leaves the processors to the other tests. The page grows back to its size for the score
-    // and the buttons after 15 of the 19 losses of health before the fall (or at the fall, if
-    // it comes first), never with the game over's sound: a resize holds up the page's main
-    // thread, where its sound is mixed. The fall is the game over's sound in the log.
-    const cues = (name) => cuePlays().filter((p) => p.cue === name).length;
-    const end = Date.now() + 1380 * 1000;
-    await untouched.setViewport(UW / 2, UH / 2);
-    while (Date.now() < end && cues('TowerHealthLost') < 15 && !cues('GameOver')) await sleep(500);
-    await untouched.setViewport(UW, UH);
-    while (Date.now() < end && !cues('GameOver')) await sleep(500);
-    const fall = cues('GameOver') > 0;
-    let over = 'no fall in 23 minutes';
-    for (let look = 0; fall && look < 60 && !/^Game over, score: [0-9]+$/.test(over); look++) {
-      await untouched.waitFrames(2);
-      over = overText(await untouchedShot('over'));
-    }
-    check('the untouched page\'s tower falls and the final score reads exactly', /^Game over, score: [0-9]+$/.test(over), `read: ${over}`);
-    heardAsPlayed(await untouched.evaluate('audioTap.take()'), ['SingleTargetShoot', 'SingleTargetHit', 'EnemyDies', 'TowerHealthLost']);
-    await untouched.press(...centreOf(UW, UH, 'exit'));
-    const ended = await untouched.waitForLog(/KORVENDAL: game ended/, 30);
-    const cover = await untouched.evaluate(`(() => { const e = document.getElementById('ended');
-      return getComputedStyle(e).display + '|' + e.innerText.replace(/\\s+/g, ' ').trim(); })()`);
-    check('Exit ends the game and the page says "The game has ended." with "Play again"',
-          ended !== null && cover === 'flex|The game has ended. Play again', `log: ${ended ? ended.text : 'no end'}; cover: ${cover}`);
-    await untouchedShot('ended');
-    const from = untouched.log.length;
-    const [ax, ay] = await untouched.evaluate(
-      '(() => { const r = document.querySelector("#ended a").getBoundingClientRect(); return [r.x + r.width / 2, r.y + r.height / 2]; })()');
-    await untouched.press(ax, ay);
-    let again = null;
-    for (let i = 0; i < 600 && !again; i++) {
-      again = untouched.log.slice(from).find((l) => /KORVENDAL: first frame drawn/.test(l.text)) ?? null;
-      if (!again) await sleep(100);
-    }
-    let status = 'no new game';
-    if (again) {
-      for (let i = 0; i < 20; i++) {
-        await sleep(500);
-        try { status = helperAt(UW, UH, 'hud_text', await untouchedShot('again')); } catch (e) { status = String(e.stderr).trim(); }
-        if (status === 'Money: 100 Score: 0 Tower health: 20 Level: 10') break;
-      }
-    }
-    check('"Play again" starts a new game', status === 'Money: 100 Score: 0 Tower health: 20 Level: 10', `read: ${status}`);
-  } catch (error) {
-    check('the untouched page played to its end', false, error.message);
-  } finally {
-    await untouched.close();
-  }
-  server.close();
-  control.close();
-  finishRun();
-}
 
 try {
   await browser.navigate(server.url);
