@@ -507,11 +507,12 @@ static void RecordFrame(const FrameInput &in)
 static unsigned int ReplayedSeed()
 {
     const std::vector<unsigned int> &seeds = replay.script->seeds;
-    if (seeds.empty()) return DEFAULT_SEED;
     // A game reset more often than the recorded one has already gone its own way; the hashes
     // say where
-    const unsigned int seed = seeds[std::min(replay.seedIndex, seeds.size() - 1)];
+    const unsigned int seed =
+        seeds.empty() ? DEFAULT_SEED : seeds[std::min(replay.seedIndex, seeds.size() - 1)];
     replay.seedIndex++;
+    RecordLine("seed " + std::to_string(seed));
     return seed;
 }
 
@@ -554,10 +555,9 @@ bool StartReplayOrRecording()
         const char *watch = std::getenv("KORVENDAL_REPLAY_WATCH");
         replay.watch = watch != nullptr && std::string_view(watch) == "1";
         newGameSeed = ReplayedSeed;
-        if (recordFile != nullptr && recordFile[0] != '\0')
-            std::fprintf(stderr, "record: not while a replay plays: %s is not written\n", recordFile);
-        return true;
     }
+    // A replay may be recorded too: the recording then holds the replayed game whole, with its
+    // hashes (a hand-written replay made into one that checks every platform's state)
     if (recordFile != nullptr && recordFile[0] != '\0') {
         record.file = recordFile;
         record.partFile = record.file + ".part";
@@ -569,7 +569,7 @@ bool StartReplayOrRecording()
             return true; // the game itself can still be played
         }
         RecordLine(REPLAY_MAGIC);
-        newGameSeed = RecordedClockSeed;
+        if (!IsReplaying()) newGameSeed = RecordedClockSeed;
     }
     return true;
 }
@@ -668,7 +668,6 @@ int FinishReplayOrRecording()
         }
         if (!record.failed) SayVerdict("record: %ld frames, state %s", framesPlayed, HashText(hash).c_str());
         std::fflush(stdout);
-        return record.failed ? 1 : 0;
     }
     if (!IsReplaying()) return record.failed ? 1 : 0;
 

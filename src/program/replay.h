@@ -5,7 +5,8 @@
  *  seed and the state's hash every REPLAY_HASH_EVERY frames and at the end into FILE.
  *  KORVENDAL_REPLAY=FILE plays such a file back through the same frame, as fast as frames can
  *  be drawn (at the game's own pace with KORVENDAL_REPLAY_WATCH=1), and checks every hash in it.
- *  The file's lines are described in docs/REPLAYS.md.
+ *  Both at once record the replayed game, hashes and all. The file's lines are described in
+ *  docs/REPLAYS.md.
  **********************************************************************************************/
 #pragma once
 

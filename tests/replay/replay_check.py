@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Plays one replay file through the real game and judges what it printed.
 
-Usage: replay_check.py REPLAY-FILE GAME-COMMAND...
+Usage: replay_check.py [--record FILE] REPLAY-FILE GAME-COMMAND...
 
 The game (the desktop program, or page_replay.mjs for the page, or the Windows program under
 wine) plays the file (KORVENDAL_REPLAY) as fast as it draws, in a folder of its own holding a
@@ -22,7 +22,9 @@ lines say what must be true of it:
     #verdict TEXT               the game's last line begins "replay: TEXT" (default: "matched")
     #status N                   the game's exit status (default: 0 for "matched", else 1)
 
-A check that fails names its line and the values it was given. The game must also leave
+--record FILE records the replayed game into FILE as well (KORVENDAL_RECORD), with its hashes,
+so that another platform can play it back and be held to the same states. A check that fails
+names its line and the values it was given. The game must also leave
 nothing on its error output that a sanitizer wrote.
 """
 import math
@@ -173,13 +175,19 @@ def virtual_display():
 
 
 def main():
-    replay, command = os.path.abspath(sys.argv[1]), sys.argv[2:]
+    arguments = sys.argv[1:]
+    record = None
+    if arguments[:1] == ["--record"]:
+        record, arguments = os.path.abspath(arguments[1]), arguments[2:]
+    replay, command = os.path.abspath(arguments[0]), arguments[1:]
     # A program named by its path is run by that path from the game's own folder
     command = [os.path.abspath(c) if os.path.exists(c) else c for c in command]
     name = os.path.basename(replay)
     checks, verdict, status = read_checks(replay)
     env = dict(os.environ, KORVENDAL_REPLAY=replay)
     env.pop("KORVENDAL_RECORD", None)
+    if record:
+        env["KORVENDAL_RECORD"] = record
     xvfb = None
     if not env.get("DISPLAY"):
         xvfb, env["DISPLAY"] = virtual_display()
