@@ -296,6 +296,27 @@ void ReadPlatformOptions()
     });
     // clang-format on
     if (named != 0) setenv("KORVENDAL_REPLAY", "/page.replay", 1);
+    // A recording the address asks for is written into the page's memory, and handed to the
+    // browser's downloads when the game ends (EndGame)
+    if (EM_ASM_INT({ return typeof Module.recordName == 'string' ? 1 : 0; }) != 0)
+        setenv("KORVENDAL_RECORD", "/page-recording", 1);
+}
+
+// The finished recording, if there is one, downloaded under the name the address gave
+static void HandOverRecording()
+{
+    // clang-format off
+    EM_ASM({
+        if (typeof Module.recordName != 'string' || !FS.analyzePath('/page-recording').exists) return;
+        const blob = new Blob([FS.readFile('/page-recording')], {type: 'text/plain'});
+        const link = document.createElement('a');
+        link.href = URL.createObjectURL(blob);
+        link.download = Module.recordName;
+        link.click();
+        setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+        console.log('KORVENDAL: recording saved as ' + Module.recordName);
+    });
+    // clang-format on
 }
 
 FrameInput ReadDeviceInput()
@@ -365,6 +386,7 @@ int EndGame()
 {
     const bool replayed = IsReplaying();
     const int status = FinishReplayOrRecording();
+    HandOverRecording();
     CloseWindow();
     if (replayed)
         EM_ASM(

@@ -4,8 +4,10 @@
 // "Play again", which must start the game again. Exits as the desktop program does: 0 matched,
 // 1 differs (or the page did not end as it should), 2 when the page could not play the file.
 // Run by replay_check.py in place of the desktop program.
+// With KORVENDAL_RECORD set, the page records the game it replays (?record=NAME) and the file it
+// hands to the browser's downloads is copied there.
 // Usage: node page_replay.mjs PAGE-FOLDER [chromium|firefox]
-import { copyFileSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
+import { copyFileSync, existsSync, mkdirSync, mkdtempSync, readdirSync, rmSync, statSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import { Browser, Firefox, serve, sleep } from '../../web/page_driver.mjs';
@@ -23,7 +25,11 @@ const server = await serve(site);
 const browser = engine === 'firefox' ? await Firefox.launch(1280, 720) : await Browser.launch(1280, 720);
 let status = 2;
 try {
-  await browser.navigate(`${server.url}index.html?replay=replays/${encodeURIComponent(basename(replay))}`);
+  // KORVENDAL_RECORD: the page records the replayed game too, and its download is kept there
+  const recordTo = process.env.KORVENDAL_RECORD;
+  const downloads = recordTo ? await browser.allowDownloads() : null;
+  await browser.navigate(`${server.url}index.html?replay=replays/${encodeURIComponent(basename(replay))}` +
+                         (recordTo ? '&record=page.replay' : ''));
   const verdict = /^replay: (matched|differs|stopped|\/page\.replay: )/;
   const line = await browser.waitForLog(verdict, Number(process.env.KORVENDAL_PAGE_REPLAY_SECONDS ?? 900));
   // The game's own lines of this play (not of the game "Play again" starts below)
@@ -61,6 +67,15 @@ try {
         console.log('page replay: "Play again" started no game');
         status = 1;
       }
+    }
+  }
+  if (recordTo && status !== 2) {
+    const file = join(downloads, 'page.replay');
+    for (let i = 0; i < 100 && !existsSync(file); i++) await sleep(100);
+    if (existsSync(file)) copyFileSync(file, recordTo);
+    else {
+      console.log('page replay: the page handed over no recording');
+      status = 1;
     }
   }
   for (const e of browser.exceptions) console.log(`page replay: uncaught in the page: ${e}`);
