@@ -45,7 +45,7 @@ export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$(pwd)/tests/lsan.supp:print_su
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 # Three at a time: the scripted tests each drive a game that keeps about half a core busy
 status=0
-# The tests labelled "long" (minutes of play each) are left out: ctest -L long runs them
+# Tests labelled "long" are left out of the run: ctest -L long runs them
 ctest --test-dir build/sanitize --output-on-failure --no-tests=error --timeout 600 -j3 -LE long "$@" || status=$?
 # The early set-ups, long done; only they are waited for, as the virtual display started above
 # is a child of this shell too and runs until it exits
