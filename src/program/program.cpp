@@ -189,13 +189,13 @@ void RunFrame(const FrameInput &input)
     StepGame(dt);
     HearCues(false); // heard in the frame that decided them, before it is drawn
     // A replay played fast puts on the screen only the frames it shows or shoots and one in
-    // REPLAY_DRAW_EVERY; the others are drawn whole, interface and all, into a target of one
-    // pixel, which costs the renderer next to nothing and keeps every press where it was
+    // REPLAY_DRAW_EVERY. The others draw no 3D scene, which changes nothing of the game, and
+    // their interface (whose controls take the frame's presses) goes into a target of one pixel,
+    // which costs the renderer next to nothing: half the time of a replay drawn whole
     const bool unseen = IsReplaying() && !ReplayAtGamePace() && !shown && !input.screenshot &&
                         !CapturingEveryFrame() && PlayedFrames() % REPLAY_DRAW_EVERY != 0;
     if (unseen) {
         BeginTextureMode(UnseenTarget());
-        DrawSceneContents();
         DrawInterfaceContents(false, false);
         EndTextureMode();
         PollInputEvents(); // as EndDrawing would: the window's close is still heard
