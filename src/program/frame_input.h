@@ -41,3 +41,6 @@ CameraControls CameraControlsOf(const FrameInput &input);
 // The frame's input from the platform's devices: the desktop's window, mouse and keys, or the
 // page's (its canvas following the page's size first); each platform's program file has it
 FrameInput ReadDeviceInput();
+// What every platform reads alike (program.cpp): the frame time, the screen as the program
+// knows it, raylib's mouse, the pan keys, and a close or exit signal
+FrameInput ReadCommonDeviceInput();

@@ -14,6 +14,7 @@
 #include "presentation/scene_models.h"
 #include "presentation/scene_render.h"
 #include "presentation/sound_bank.h"
+#include "program/exit_signals.h"
 #include "program/replay.h"
 #include "raylib.h"
 #include "towers/game_api.h"
@@ -102,6 +103,22 @@ void PrepareFrameLoop()
 }
 
 float CapFrameTime(float frameTime) { return std::min(frameTime, MAX_FRAME_TIME); }
+
+FrameInput ReadCommonDeviceInput()
+{
+    FrameInput in = {};
+    in.frameTime = GetFrameTime();
+    in.screenWidth = monitorWidth;
+    in.screenHeight = monitorHeight;
+    in.density = screenDensity;
+    in.pointer = ReadPointerDevices();
+    if (IsKeyDown(KEY_A)) in.keys |= KEY_BIT_PAN_LEFT;
+    if (IsKeyDown(KEY_D)) in.keys |= KEY_BIT_PAN_RIGHT;
+    if (IsKeyDown(KEY_W)) in.keys |= KEY_BIT_PAN_UP;
+    if (IsKeyDown(KEY_S)) in.keys |= KEY_BIT_PAN_DOWN;
+    in.quit = WindowShouldClose() || ExitSignalReceived();
+    return in;
+}
 
 CameraControls CameraControlsOf(const FrameInput &input)
 {

@@ -4,13 +4,11 @@
  *  A borderless window over the whole monitor with the game's icon, the audio device opened
  *  at start-up, the frame loop of our own, and the GIF recording fed each frame.
  **********************************************************************************************/
-#include "interface/pointer_input.h"
 #include "interface/widgets.h"
 #include "presentation/camera_rig.h"
 #include "presentation/capture_keys.h"
 #include "presentation/screen_recorder.h"
 #include "presentation/sound_bank.h"
-#include "program/exit_signals.h"
 #include "program/program.h"
 #include "program/replay.h"
 #include "raylib.h"
@@ -67,19 +65,9 @@ void ReadPlatformOptions() {}
 FrameInput ReadDeviceInput()
 {
     InstallCaptureKeys(); // F12 kept from raylib, once the window is there
-    FrameInput in = {};
-    in.frameTime = GetFrameTime();
-    in.screenWidth = monitorWidth;
-    in.screenHeight = monitorHeight;
-    in.density = screenDensity;
-    in.pointer = ReadPointerDevices();
-    if (IsKeyDown(KEY_A)) in.keys |= KEY_BIT_PAN_LEFT;
-    if (IsKeyDown(KEY_D)) in.keys |= KEY_BIT_PAN_RIGHT;
-    if (IsKeyDown(KEY_W)) in.keys |= KEY_BIT_PAN_UP;
-    if (IsKeyDown(KEY_S)) in.keys |= KEY_BIT_PAN_DOWN;
+    FrameInput in = ReadCommonDeviceInput();
     in.screenshot = TakeScreenshotPress();
     in.toggleRecording = TakeRecordingPress();
-    in.quit = WindowShouldClose() || ExitSignalReceived();
     return in;
 }
 

@@ -10,7 +10,6 @@
 #include "interface/widgets.h"
 #include "presentation/camera_rig.h"
 #include "presentation/sound_bank.h"
-#include "program/exit_signals.h"
 #include "program/program.h"
 #include "program/replay.h"
 #include "raylib.h"
@@ -46,6 +45,24 @@ static int PageHeight(float density)
 
 static void KeepPageTouches();
 
+// Module.offerDownload(PATH, NAME, TYPE): a file of the page's memory handed to the browser's
+// downloads as NAME (F12's screenshots, a recording)
+static void OfferPageDownloads()
+{
+    // clang-format off
+    EM_ASM({
+        Module.offerDownload = function(path, name, type) {
+            const blob = new Blob([FS.readFile(path)], {type: type});
+            const link = document.createElement('a');
+            link.href = URL.createObjectURL(blob);
+            link.download = name;
+            link.click();
+            setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+        };
+    });
+    // clang-format on
+}
+
 // In a page the canvas fills the browser window; Escape belongs to the browser
 bool OpenGameWindow()
 {
@@ -56,6 +73,7 @@ bool OpenGameWindow()
     if (!IsWindowReady()) return false; // no WebGL 2 context
     SetExitKey(KEY_NULL);
     KeepPageTouches();
+    OfferPageDownloads();
     // The page's Fullscreen button fills the screen with the whole page, and the canvas follows
     // the window's size each frame. raylib's web backend would answer every change of
     // fullscreen by asking for the canvas alone, a request the browser holds until the next
@@ -102,12 +120,7 @@ static void FinishPageFrame(const FrameInput &input)
         EM_ASM({
             for (const name of FS.readdir('/')) {
                 if (!name.startsWith('screenshot') || !name.endsWith('.png')) continue;
-                const blob = new Blob([FS.readFile('/' + name)], {type: 'image/png'});
-                const link = document.createElement('a');
-                link.href = URL.createObjectURL(blob);
-                link.download = name;
-                link.click();
-                setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+                Module.offerDownload('/' + name, name, 'image/png');
                 FS.unlink('/' + name);
             }
         });
@@ -308,12 +321,7 @@ static void HandOverRecording()
     // clang-format off
     EM_ASM({
         if (typeof Module.recordName != 'string' || !FS.analyzePath('/page-recording').exists) return;
-        const blob = new Blob([FS.readFile('/page-recording')], {type: 'text/plain'});
-        const link = document.createElement('a');
-        link.href = URL.createObjectURL(blob);
-        link.download = Module.recordName;
-        link.click();
-        setTimeout(function() { URL.revokeObjectURL(link.href); }, 1000);
+        Module.offerDownload('/page-recording', Module.recordName, 'text/plain');
         console.log('KORVENDAL: recording saved as ' + Module.recordName);
     });
     // clang-format on
@@ -323,19 +331,9 @@ FrameInput ReadDeviceInput()
 {
     // A replay keeps the canvas at the size it was recorded at (PageFrame)
     if (!IsReplaying()) FollowPageSize();
-    FrameInput in = {};
-    in.frameTime = GetFrameTime();
-    in.screenWidth = monitorWidth;
-    in.screenHeight = monitorHeight;
-    in.density = screenDensity;
-    in.pointer = ReadPointerDevices(); // the first finger is the mouse too
-    if (IsKeyDown(KEY_A)) in.keys |= KEY_BIT_PAN_LEFT;
-    if (IsKeyDown(KEY_D)) in.keys |= KEY_BIT_PAN_RIGHT;
-    if (IsKeyDown(KEY_W)) in.keys |= KEY_BIT_PAN_UP;
-    if (IsKeyDown(KEY_S)) in.keys |= KEY_BIT_PAN_DOWN;
+    FrameInput in = ReadCommonDeviceInput(); // the first finger is the mouse too
     in.touch = PageCameraTouch();
     in.screenshot = IsKeyPressed(KEY_F12); // raylib itself writes the picture
-    in.quit = WindowShouldClose() || ExitSignalReceived();
     return in;
 }
 

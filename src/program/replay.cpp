@@ -612,7 +612,7 @@ bool NextFrameInput(FrameInput &input)
     }
     input.pointer.position = replay.pointer;
     // A held button or key is pressed once: the rest of a run of frames only holds it
-    if (replay.repeatLeft != frames[replay.frameIndex - 1].repeat) {
+    if (replay.repeatLeft != frame.repeat) {
         input.pointer.pressed = input.pointer.released = false;
         input.pointer.wheel = 0.0f;
         input.touch = {};
